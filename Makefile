@@ -1,0 +1,27 @@
+# The two commands of the README. Everything else lives in CMake.
+BUILD ?= build
+PRESET ?= dev
+JOBS ?= $(shell nproc)
+PORT ?= 8765
+
+.PHONY: play test build deps clean bench fuzz
+
+deps:
+	@tools/install-deps
+
+build: deps
+	cmake --preset $(PRESET) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
+
+# Starts the maker's development server on loopback, plays, and stops the server again.
+play: build
+	@tools/play.sh $(BUILD) $(PORT)
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,51 @@
+// The game's world with every platform service wired in; the window runner, the headless runner
+// and the tests all start from here.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ads/Ads.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Config.h"
+#include "platform/core/World.h"
+#include "platform/device/Device.h"
+#include "platform/net/HttpClient.h"
+#include "platform/physics/Physics.h"
+#include "platform/prefs/PrefStore.h"
+
+namespace game {
+
+struct RuntimeOptions {
+  bool headless = true;
+  /// Folder of the preference store; empty: the player's data folder. ":memory:" keeps nothing.
+  std::string dataDir;
+  std::string serverUrl;
+  std::string startScene = "Splash";
+  /// Asset folders searched in order; empty: the build's generated assets, then the source assets.
+  std::vector<std::string> assetRoots;
+};
+
+class Runtime {
+ public:
+  explicit Runtime(const RuntimeOptions& opts);
+  ~Runtime();
+
+  /// Loads the start scene now; returns its errors.
+  std::vector<std::string> start();
+  /// Replaces the advertising service (tests put their fake ad network here).
+  void setAds(std::unique_ptr<eng::ads::AdsService> ads);
+
+  eng::World world;
+  eng::FileAssetStore assets;
+  eng::phys::Box2DPhysics physics;
+  std::unique_ptr<eng::PrefStore> prefs;
+  eng::net::HttpClient http;
+  eng::GameDevice device;
+  eng::AppConfig config;
+  std::unique_ptr<eng::ads::AdsService> ads;
+
+  static std::vector<std::string> defaultAssetRoots();
+};
+
+}  // namespace game

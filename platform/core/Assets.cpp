@@ -1,0 +1,157 @@
+#include "platform/core/Assets.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace eng {
+
+namespace fs = std::filesystem;
+
+bool readFile(const std::string& file, std::string& out) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  out = ss.str();
+  return !in.bad();
+}
+
+FileAssetStore::FileAssetStore(std::vector<std::string> roots) : roots_(std::move(roots)) {
+  decodeAudio = [](const std::string& file, std::string& err) -> AudioClipPtr {
+    double len = wavLength(file);
+    if (len < 0) {
+      err = "not a PCM WAV file";
+      return nullptr;
+    }
+    auto c = std::make_shared<AudioClip>();
+    c->length = static_cast<float>(len);
+    return c;
+  };
+}
+
+std::string FileAssetStore::resolve(const std::string& path) const {
+  // Asset paths stay inside the asset folders: relative, no "..".
+  if (path.empty() || path[0] == '/' || path.find('\\') != std::string::npos) return "";
+  fs::path p(path);
+  for (auto& part : p)
+    if (part == "..") return "";
+  for (auto& r : roots_) {
+    fs::path f = fs::path(r) / p;
+    std::error_code ec;
+    if (fs::is_regular_file(f, ec)) return f.string();
+  }
+  return "";
+}
+
+std::string FileAssetStore::sceneFile(const std::string& sceneName) {
+  if (sceneName.find('/') != std::string::npos || sceneName.find("..") != std::string::npos) return "";
+  return resolve("scenes/" + sceneName + ".json");
+}
+
+TexturePtr FileAssetStore::texture(const std::string& path, std::string& error) {
+  if (auto it = textures_.find(path); it != textures_.end()) return it->second;
+  std::string file = resolve(path);
+  if (file.empty()) {
+    error = "no asset \"" + path + "\"";
+    return nullptr;
+  }
+  if (!decodePicture) {
+    error = "pictures cannot be decoded here";
+    return nullptr;
+  }
+  TexturePtr t = decodePicture(file, 100.0f, error);
+  if (!t) {
+    if (error.empty()) error = "cannot decode \"" + path + "\"";
+    else error = "\"" + path + "\": " + error;
+    return nullptr;
+  }
+  t->setName(path);
+  textures_[path] = t;
+  return t;
+}
+
+SpritePtr FileAssetStore::sprite(const std::string& path, std::string& error) {
+  if (auto it = sprites_.find(path); it != sprites_.end()) return it->second;
+  TexturePtr t = texture(path, error);
+  if (!t) return nullptr;
+  auto s = Sprite::create(t, {0, 0, t->width(), t->height()}, {0.5f, 0.5f}, 100.0f);
+  s->name = path;
+  sprites_[path] = s;
+  return s;
+}
+
+AudioClipPtr FileAssetStore::audio(const std::string& path, std::string& error) {
+  if (auto it = clips_.find(path); it != clips_.end()) return it->second;
+  std::string file = resolve(path);
+  if (file.empty()) {
+    error = "no asset \"" + path + "\"";
+    return nullptr;
+  }
+  AudioClipPtr c = decodeAudio ? decodeAudio(file, error) : nullptr;
+  if (!c) {
+    error = "\"" + path + "\": " + (error.empty() ? "cannot load" : error);
+    return nullptr;
+  }
+  c->path = file;
+  if (c->name.empty()) c->name = fs::path(path).stem().string();
+  clips_[path] = c;
+  return c;
+}
+
+TemplatePtr FileAssetStore::templ(const std::string& path, std::string& error) {
+  if (auto it = templates_.find(path); it != templates_.end()) return it->second;
+  std::string file = resolve(path);
+  if (file.empty()) {
+    error = "no template \"" + path + "\"";
+    return nullptr;
+  }
+  std::string text;
+  if (!readFile(file, text)) {
+    error = "cannot read template \"" + path + "\"";
+    return nullptr;
+  }
+  auto t = std::make_shared<ObjectTemplate>();
+  t->file = path;
+  try {
+    json j = json::parse(text);
+    if (!j.is_object() || !j.contains("template") || !j["template"].is_object()) {
+      error = "\"" + path + "\": a template file holds {\"template\": {object}}";
+      return nullptr;
+    }
+    t->root = j["template"];
+  } catch (const json::exception& e) {
+    error = "\"" + path + "\": malformed JSON: " + e.what();
+    return nullptr;
+  }
+  templates_[path] = t;
+  return t;
+}
+
+double wavLength(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return -1;
+  char riff[12];
+  if (!in.read(riff, 12) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) return -1;
+  uint32_t byteRate = 0;
+  for (int guard = 0; guard < 64; ++guard) {
+    char hdr[8];
+    if (!in.read(hdr, 8)) return -1;
+    uint32_t size;
+    std::memcpy(&size, hdr + 4, 4);
+    if (std::memcmp(hdr, "fmt ", 4) == 0) {
+      char fmt[16];
+      if (size < 16 || !in.read(fmt, 16)) return -1;
+      std::memcpy(&byteRate, fmt + 8, 4);
+      in.seekg(size - 16 + (size & 1), std::ios::cur);
+    } else if (std::memcmp(hdr, "data", 4) == 0) {
+      return byteRate ? static_cast<double>(size) / byteRate : -1;
+    } else {
+      in.seekg(size + (size & 1), std::ios::cur);
+    }
+  }
+  return -1;
+}
+
+}  // namespace eng

@@ -1,0 +1,46 @@
+// Assets from folders on disk: scene files, pictures, sounds and templates, each loaded once.
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/core/World.h"
+
+namespace eng {
+
+class FileAssetStore : public AssetStore {
+ public:
+  /// Folders searched in order for every asset path ("art/puppy.svg", "sounds/click.wav").
+  explicit FileAssetStore(std::vector<std::string> roots);
+
+  /// Picture decoding, provided by the device layer (SVG is rasterised at `pixelsPerUnit`).
+  std::function<TexturePtr(const std::string& file, float pixelsPerUnit, std::string& err)> decodePicture;
+  /// Sound loading; by default only the length of a WAV file is read (enough for headless runs).
+  std::function<AudioClipPtr(const std::string& file, std::string& err)> decodeAudio;
+
+  std::string sceneFile(const std::string& sceneName) override;
+  TexturePtr texture(const std::string& path, std::string& error) override;
+  SpritePtr sprite(const std::string& path, std::string& error) override;
+  AudioClipPtr audio(const std::string& path, std::string& error) override;
+  TemplatePtr templ(const std::string& path, std::string& error) override;
+
+  /// The file an asset path names, or "" when it is unsafe or missing.
+  std::string resolve(const std::string& path) const;
+  const std::vector<std::string>& roots() const { return roots_; }
+
+ private:
+  std::vector<std::string> roots_;
+  std::map<std::string, TexturePtr> textures_;
+  std::map<std::string, SpritePtr> sprites_;
+  std::map<std::string, AudioClipPtr> clips_;
+  std::map<std::string, TemplatePtr> templates_;
+};
+
+/// The length in seconds of a PCM WAV file, or a negative value when it is not one.
+double wavLength(const std::string& file);
+
+/// Reads a whole file; false when it cannot be read.
+bool readFile(const std::string& file, std::string& out);
+
+}  // namespace eng

@@ -1,0 +1,375 @@
+// Scene and template files: JSON object trees bound to components through the registry.
+#include <algorithm>
+#include <set>
+
+#include "platform/core/Assets.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+
+namespace eng {
+
+/// Builds object trees into a staging area; nothing reaches the world unless the whole file is good.
+class SceneBuilder : public LoadContext {
+ public:
+  SceneBuilder(World& w, std::string file) : w_(w), file_(std::move(file)) {}
+
+  std::vector<std::string> errors;
+  std::vector<std::unique_ptr<GameObject>> staged;
+  std::vector<GameObject*> roots;
+
+  GameObject* build(const json& d, GameObject* parent) {
+    std::string parentPath = parent ? parent->path() : "";
+    where_ = parentPath.empty() ? "(object)" : parentPath + "/(object)";
+    field_.clear();
+    if (!d.is_object()) {
+      fail("an object must be a JSON object");
+      return nullptr;
+    }
+    auto o = std::unique_ptr<GameObject>(new GameObject(&w_));
+    GameObject* raw = o.get();
+    staged.push_back(std::move(o));
+    if (!d.contains("name") || !d["name"].is_string()) {
+      field_ = "name";
+      fail("every object needs a text \"name\"");
+      return nullptr;
+    }
+    raw->name_ = d["name"].get<std::string>();
+    raw->parent_ = parent;
+    if (parent) parent->children_.push_back(raw);
+    where_ = raw->path();
+    for (auto& [key, v] : d.items()) {
+      field_ = key;
+      if (key == "name") continue;
+      if (key == "tag") {
+        if (!v.is_string()) fail("expected a text");
+        else raw->tag_ = v.get<std::string>();
+      } else if (key == "active") {
+        if (!v.is_boolean()) fail("expected true or false");
+        else raw->active_ = v.get<bool>();
+      } else if (key == "persistent") {
+        if (!v.is_boolean()) fail("expected true or false");
+        else raw->persistent_ = v.get<bool>();
+      } else if (key == "position") {
+        Codec<Vec3>::read(v, raw->localPos_, *this);
+      } else if (key == "scale") {
+        Codec<Vec3>::read(v, raw->localScale_, *this);
+        if (v.is_array() && v.size() == 2) raw->localScale_.z = 1;
+      } else if (key == "rotation") {
+        Vec3 e{};
+        if (v.is_number()) e.z = v.get<float>();
+        else Codec<Vec3>::read(v, e, *this);
+        raw->setLocalEuler(e);
+      } else if (key == "components") {
+        if (!v.is_array()) fail("expected a list of components");
+        else
+          for (auto& c : v) addComponent(raw, c);
+      } else if (key == "children") {
+        // built below, after this object's own settings
+      } else if (key != "comment") {
+        fail("unknown field");
+      }
+    }
+    if (d.contains("children")) {
+      if (!d["children"].is_array()) {
+        where_ = raw->path();
+        field_ = "children";
+        fail("expected a list of objects");
+      } else {
+        for (auto& c : d["children"]) build(c, raw);
+      }
+    }
+    return raw;
+  }
+
+  void addComponent(GameObject* o, const json& c) {
+    where_ = o->path();
+    field_ = "components";
+    if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+      fail("a component needs a text \"type\"");
+      return;
+    }
+    std::string typeName = c["type"].get<std::string>();
+    const TypeInfo* t = Registry::byName(typeName);
+    if (!t || !t->make) {
+      field_ = "type";
+      fail("unknown component type \"" + typeName + "\"");
+      return;
+    }
+    auto comp = t->make();
+    comp->owner_ = o;
+    comp->type_ = t;
+    comp->seq_ = w_.nextSeq();
+    Component* raw = comp.get();
+    o->components_.push_back(std::move(comp));
+    for (auto& [key, v] : c.items()) {
+      if (key == "type" || key == "comment") continue;
+      field_ = typeName + "." + key;
+      if (key == "enabled") {
+        if (!v.is_boolean()) fail("expected true or false");
+        else raw->enabled_ = v.get<bool>();
+        continue;
+      }
+      const FieldInfo* f = t->field(key);
+      if (!f) {
+        fail("unknown field");
+        continue;
+      }
+      f->read(*raw, v, *this);
+    }
+  }
+
+  /// Binds references once every object exists: first within the built tree, then the live scene.
+  void resolve() {
+    for (auto& fx : fixes_) {
+      where_ = fx.where;
+      field_ = fx.field;
+      GameObject* o = findStaged(fx.path);
+      if (!o) o = w_.findPath(fx.path);
+      if (!o) {
+        fail("reference \"" + fx.path + "\" resolves to nothing");
+        continue;
+      }
+      if (!fx.bind(o)) fail("\"" + fx.path + "\" has no " + fx.what);
+    }
+  }
+
+  // LoadContext
+  void error(const std::string& message) override { fail(message); }
+
+  SpritePtr sprite(const json& v) override {
+    AssetStore* a = w_.assets();
+    std::string path;
+    if (v.is_string()) {
+      path = v.get<std::string>();
+    } else if (v.is_object() && v.contains("texture") && v["texture"].is_string()) {
+      path = v["texture"].get<std::string>();
+    } else {
+      fail("expected a sprite: an asset path or {\"texture\", \"rect\", \"pivot\", \"ppu\"}");
+      return nullptr;
+    }
+    if (!a) {
+      fail("no asset store to load \"" + path + "\"");
+      return nullptr;
+    }
+    std::string err;
+    if (v.is_string()) {
+      SpritePtr s = a->sprite(path, err);
+      if (!s) fail(err);
+      return s;
+    }
+    TexturePtr t = a->texture(path, err);
+    if (!t) {
+      fail(err);
+      return nullptr;
+    }
+    IntRect r{0, 0, t->width(), t->height()};
+    Vec2 pivot{0.5f, 0.5f};
+    float ppu = 100;
+    for (auto& [k, fv] : v.items()) {
+      if (k == "texture") continue;
+      if (k == "rect") {
+        if (!fv.is_array() || fv.size() != 4) return fail("rect: expected [x, y, w, h]"), nullptr;
+        for (auto& e : fv)
+          if (!e.is_number_integer()) return fail("rect: expected integers"), nullptr;
+        r = {fv[0].get<int>(), fv[1].get<int>(), fv[2].get<int>(), fv[3].get<int>()};
+        if (r.x < 0 || r.y < 0 || r.w <= 0 || r.h <= 0 || r.x + r.w > t->width() || r.y + r.h > t->height())
+          return fail("rect lies outside the picture"), nullptr;
+      } else if (k == "pivot") {
+        Codec<Vec2>::read(fv, pivot, *this);
+      } else if (k == "ppu") {
+        if (!fv.is_number() || fv.get<float>() <= 0) return fail("ppu: expected a number above 0"), nullptr;
+        ppu = fv.get<float>();
+      } else {
+        return fail("unknown sprite field \"" + k + "\""), nullptr;
+      }
+    }
+    auto s = Sprite::create(t, r, pivot, ppu);
+    s->name = path;
+    return s;
+  }
+  TexturePtr texture(const std::string& path) override {
+    return asset<TexturePtr>(path, [&](AssetStore& a, std::string& e) { return a.texture(path, e); });
+  }
+  AudioClipPtr audio(const std::string& path) override {
+    return asset<AudioClipPtr>(path, [&](AssetStore& a, std::string& e) { return a.audio(path, e); });
+  }
+  TemplatePtr templ(const std::string& path) override {
+    return asset<TemplatePtr>(path, [&](AssetStore& a, std::string& e) { return a.templ(path, e); });
+  }
+  void deferRef(const std::string& path, std::function<bool(GameObject*)> bind, const std::string& what) override {
+    std::string w = what;
+    // typeid names are mangled: keep only the class name for the message.
+    while (!w.empty() && std::isdigit(static_cast<unsigned char>(w[0]))) w.erase(0, 1);
+    if (w.rfind("N3eng", 0) == 0) w = w.substr(5);
+    while (!w.empty() && std::isdigit(static_cast<unsigned char>(w[0]))) w.erase(0, 1);
+    if (!w.empty() && w.back() == 'E') w.pop_back();
+    fixes_.push_back({path, std::move(bind), w.empty() ? "component" : w, where_, field_});
+  }
+  void readArg(const json& v, Arg& out) override {
+    if (v.is_null()) out = std::monostate{};
+    else if (v.is_boolean()) out = v.get<bool>();
+    else if (v.is_number_integer()) out = v.get<int>();
+    else if (v.is_number()) out = v.get<float>();
+    else if (v.is_string()) out = v.get<std::string>();
+    else if (v.is_object() && v.size() == 1) {
+      auto it = v.begin();
+      if (!it.value().is_string()) return fail("argument: expected {\"object\"|\"sprite\"|\"texture\"|\"audio\": path}");
+      std::string p = it.value().get<std::string>();
+      if (it.key() == "object") {
+        Arg* slot = &out;
+        deferRef(
+            p,
+            [slot](GameObject* o) {
+              *slot = Ref<GameObject>(o);
+              return true;
+            },
+            "object");
+      } else if (it.key() == "sprite") out = sprite(it.value());
+      else if (it.key() == "texture") out = texture(p);
+      else if (it.key() == "audio") out = audio(p);
+      else fail("argument: unknown kind \"" + it.key() + "\"");
+    } else {
+      fail("argument: expected a number, flag, text or {\"object\"|\"sprite\"|\"texture\"|\"audio\": path}");
+    }
+  }
+
+ private:
+  struct Fix {
+    std::string path;
+    std::function<bool(GameObject*)> bind;
+    std::string what, where, field;
+  };
+
+  template <class P>
+  P asset(const std::string& path, const std::function<P(AssetStore&, std::string&)>& get) {
+    AssetStore* a = w_.assets();
+    if (!a) {
+      fail("no asset store to load \"" + path + "\"");
+      return nullptr;
+    }
+    std::string err;
+    P p = get(*a, err);
+    if (!p) fail(err.empty() ? "cannot load \"" + path + "\"" : err);
+    return p;
+  }
+
+  GameObject* findStaged(const std::string& path) const {
+    size_t start = 0;
+    const std::vector<GameObject*>* level = &roots;
+    GameObject* cur = nullptr;
+    while (true) {
+      size_t slash = path.find('/', start);
+      std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+      cur = nullptr;
+      for (auto* o : *level)
+        if (o->name_ == part) {
+          cur = o;
+          break;
+        }
+      if (!cur || slash == std::string::npos) return cur;
+      level = &cur->children_;
+      start = slash + 1;
+    }
+  }
+
+  void fail(const std::string& msg) {
+    std::string e = file_ + ": " + where_;
+    if (!field_.empty()) e += ": " + field_;
+    errors.push_back(e + ": " + msg);
+  }
+
+  World& w_;
+  std::string file_;
+  std::string where_, field_;
+  std::vector<Fix> fixes_;
+};
+
+std::vector<std::string> World::loadSceneNow(const std::string& name) {
+  if (!assets_) return {"scene \"" + name + "\": no asset store"};
+  std::string file = assets_->sceneFile(name);
+  if (file.empty()) return {"scene \"" + name + "\": no scene file scenes/" + name + ".json"};
+  return loadSceneFile(file, name);
+}
+
+std::vector<std::string> World::loadSceneFile(const std::string& path, const std::string& name) {
+  std::string text;
+  if (!readFile(path, text)) return {path + ": cannot read the file"};
+  std::string n = name;
+  if (n.empty()) {
+    auto slash = path.find_last_of('/');
+    n = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    if (n.size() > 5 && n.substr(n.size() - 5) == ".json") n.resize(n.size() - 5);
+  }
+  return loadSceneJson(text, path, n);
+}
+
+std::vector<std::string> World::loadSceneJson(const std::string& text, const std::string& file,
+                                              const std::string& name) {
+  json j;
+  try {
+    j = json::parse(text);
+  } catch (const json::exception& e) {
+    return {file + ": malformed JSON: " + e.what()};
+  }
+  if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array())
+    return {file + ": a scene file holds {\"objects\": [ ... ]}"};
+  for (auto& [k, v] : j.items())
+    if (k != "objects" && k != "comment" && k != "scene") return {file + ": unknown top-level field \"" + k + "\""};
+  SceneBuilder b(*this, file);
+  for (auto& o : j["objects"])
+    if (GameObject* r = b.build(o, nullptr)) b.roots.push_back(r);
+  if (b.errors.empty()) b.resolve();
+  if (!b.errors.empty()) return b.errors;
+  return installScene(std::move(b.staged), std::move(b.roots), name);
+}
+
+std::vector<std::string> World::installScene(std::vector<std::unique_ptr<GameObject>> staged,
+                                             std::vector<GameObject*> stagedRoots, const std::string& name) {
+  // The old scene goes first (its handlers run), then the new one comes in and wakes up.
+  for (GameObject* r : std::vector<GameObject*>(roots_))
+    if (!r->persistent_) destroy(r);
+  processRemovals();
+  pairs_.clear();
+  pressTarget_.reset();
+  hover_.reset();
+  pressButton_.reset();
+  for (auto& o : staged) objects_.push_back(std::move(o));
+  for (GameObject* r : stagedRoots) {
+    r->inScene_ = true;
+    roots_.push_back(r);
+  }
+  sceneName_ = name;
+  structureChanged();
+  for (GameObject* r : stagedRoots)
+    if (!r->removing_) activateSubtree(r);
+  return {};
+}
+
+GameObject* World::spawn(const TemplatePtr& t, std::optional<Vec3> position, GameObject* parent) {
+  if (!t) return nullptr;
+  SceneBuilder b(*this, t->file);
+  GameObject* root = b.build(t->root, nullptr);
+  if (root) b.roots.push_back(root);
+  if (b.errors.empty()) b.resolve();
+  if (!b.errors.empty() || !root) {
+    for (auto& e : b.errors) Log::line(e);
+    return nullptr;
+  }
+  for (auto& o : b.staged) objects_.push_back(std::move(o));
+  if (parent) {
+    root->parent_ = parent;
+    parent->children_.push_back(root);
+  } else {
+    root->inScene_ = true;
+    roots_.push_back(root);
+  }
+  if (position) {
+    root->setLocalEuler({0, 0, 0});
+    root->setWorldPosition(*position);
+  }
+  structureChanged();
+  if (root->activeInScene()) activateSubtree(root);
+  return root;
+}
+
+}  // namespace eng

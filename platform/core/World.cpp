@@ -1,0 +1,692 @@
+#include "platform/core/World.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Log.h"
+
+namespace eng {
+
+namespace {
+World* g_current = nullptr;
+}  // namespace
+
+World::World() { g_current = this; }
+
+World::~World() {
+  // Tear down without handlers: tasks and components go with their objects.
+  calls_.clear();
+  tweens_.clear();
+  pairs_.clear();
+  roots_.clear();
+  objects_.clear();
+  if (g_current == this) g_current = nullptr;
+}
+
+World* World::current() { return g_current; }
+
+void World::setAudio(AudioBackend* a) {
+  audio_ = a ? a : &recording_;
+  audio_->setPaused(audioPaused_);
+}
+
+void World::setAudioPaused(bool p) {
+  audioPaused_ = p;
+  audio_->setPaused(p);
+}
+
+// ---- objects ----
+
+GameObject* World::newObject() {
+  objects_.push_back(std::unique_ptr<GameObject>(new GameObject(this)));
+  structureChanged();
+  return objects_.back().get();
+}
+
+GameObject* World::createObject(const std::string& name, GameObject* parent) {
+  GameObject* o = newObject();
+  o->name_ = name;
+  if (parent) {
+    o->parent_ = parent;
+    parent->children_.push_back(o);
+  } else {
+    o->inScene_ = true;
+    roots_.push_back(o);
+  }
+  return o;
+}
+
+void World::markRemoving(GameObject* o) {
+  o->removing_ = true;
+  for (auto* c : o->children_) markRemoving(c);
+}
+
+void World::destroy(GameObject* o) {
+  if (!o || o->removing_) return;
+  markRemoving(o);
+  removalsPending_ = true;
+}
+
+void World::destroy(Component* c) {
+  if (!c || c->removing_) return;
+  c->removing_ = true;
+  removalsPending_ = true;
+}
+
+void World::forEachObject(const std::function<void(GameObject&)>& fn) const {
+  std::function<void(GameObject*)> walk = [&](GameObject* o) {
+    fn(*o);
+    for (auto* c : o->children_) walk(c);
+  };
+  for (auto* r : roots_) walk(r);
+}
+
+GameObject* World::find(const std::string& name) const {
+  GameObject* found = nullptr;
+  std::function<bool(GameObject*)> walk = [&](GameObject* o) {
+    if (!o->active_) return false;
+    if (o->name_ == name) return (found = o), true;
+    for (auto* c : o->children_)
+      if (walk(c)) return true;
+    return false;
+  };
+  for (auto* r : roots_)
+    if (walk(r)) break;
+  return found;
+}
+
+std::vector<GameObject*> World::findAllWithTag(const std::string& tag) const {
+  std::vector<GameObject*> out;
+  std::function<void(GameObject*)> walk = [&](GameObject* o) {
+    if (!o->active_) return;
+    if (o->tag_ == tag) out.push_back(o);
+    for (auto* c : o->children_) walk(c);
+  };
+  for (auto* r : roots_) walk(r);
+  return out;
+}
+
+GameObject* World::findWithTag(const std::string& tag) const {
+  auto all = findAllWithTag(tag);
+  return all.empty() ? nullptr : all.front();
+}
+
+GameObject* World::findPath(const std::string& path) const {
+  size_t start = 0;
+  const std::vector<GameObject*>* level = &roots_;
+  GameObject* cur = nullptr;
+  while (start <= path.size()) {
+    size_t slash = path.find('/', start);
+    std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    cur = nullptr;
+    for (auto* o : *level)
+      if (o->name_ == part) {
+        cur = o;
+        break;
+      }
+    if (!cur) return nullptr;
+    if (slash == std::string::npos) return cur;
+    level = &cur->children_;
+    start = slash + 1;
+  }
+  return cur;
+}
+
+const std::vector<Component*>& World::componentsInOrder() {
+  if (orderVersion_ != structure_) {
+    order_.clear();
+    std::function<void(GameObject*)> walk = [&](GameObject* o) {
+      for (auto& c : o->components_) order_.push_back(c.get());
+      for (auto* ch : o->children_) walk(ch);
+    };
+    for (auto* r : roots_) walk(r);
+    orderVersion_ = structure_;
+  }
+  return order_;
+}
+
+void World::activateSubtree(GameObject* o) {
+  if (!o->active_ || o->removing_) return;
+  for (size_t i = 0; i < o->components_.size(); ++i) {
+    Component* c = o->components_[i].get();
+    if (c->removing_) continue;
+    if (!c->created_) {
+      c->created_ = true;
+      c->onCreate();
+    }
+    if (c->enabled_ && !c->enabledCalled_ && !c->pendingRemoval() && o->activeInScene()) {
+      c->enabledCalled_ = true;
+      c->onEnable();
+      if (!c->started_) pendingStart_.push_back(c);
+    }
+  }
+  auto kids = o->children_;
+  for (auto* ch : kids)
+    if (ch->parent_ == o && o->activeInScene()) activateSubtree(ch);
+}
+
+void World::deactivateSubtree(GameObject* o, bool root) {
+  if (!root && !o->active_) return;  // was inactive already
+  for (size_t i = 0; i < o->components_.size(); ++i) {
+    Component* c = o->components_[i].get();
+    if (c->enabledCalled_) {
+      c->enabledCalled_ = false;
+      c->onDisable();
+    }
+  }
+  auto kids = o->children_;
+  for (auto* ch : kids) deactivateSubtree(ch, false);
+}
+
+// ---- timed calls ----
+
+void World::scheduleCall(Component* c, const std::string& method, double delay, double interval) {
+  if (!c) return;
+  calls_.push_back({Ref<Component>(c), c, method, time_ + std::max(0.0, delay), interval, ++callSeq_});
+}
+
+void World::cancelCalls(Component* c, const std::string* method) {
+  std::erase_if(calls_, [&](const TimedCall& t) { return t.key == c && (!method || t.method == *method); });
+}
+
+bool World::hasCall(const Component* c, const std::string& method) const {
+  for (auto& t : calls_)
+    if (t.key == c && t.method == method && t.c) return true;
+  return false;
+}
+
+void World::runTimedCalls() {
+  // Due calls run in due order (ties in scheduling order); a call made due now by another runs too.
+  for (int guard = 0; guard < 100000; ++guard) {
+    int best = -1;
+    for (size_t i = 0; i < calls_.size(); ++i) {
+      const auto& t = calls_[i];
+      if (t.due > time_ + 1e-9) continue;
+      if (best < 0 || t.due < calls_[best].due || (t.due == calls_[best].due && t.seq < calls_[best].seq))
+        best = static_cast<int>(i);
+    }
+    if (best < 0) return;
+    TimedCall t = calls_[best];
+    Component* c = t.c.get();
+    if (!c || c->pendingRemoval()) {
+      calls_.erase(calls_.begin() + best);
+      continue;
+    }
+    if (t.interval > 0) {
+      calls_[best].due += t.interval;
+      calls_[best].seq = ++callSeq_;
+    } else if (t.interval == 0) {
+      calls_[best].due = time_ + 1e-6;  // a zero interval runs once a frame
+      calls_[best].seq = ++callSeq_;
+    } else {
+      calls_.erase(calls_.begin() + best);
+    }
+    if (!c->call(t.method))
+      Log::line("Invoke: " + (c->type_ ? c->type_->name : std::string("component")) + " has no method " +
+                t.method);
+  }
+}
+
+// ---- tasks ----
+
+void World::registerTasks(Component* c) {
+  for (auto& r : taskOwners_)
+    if (r.get() == c) return;
+  taskOwners_.push_back(Ref<Component>(c));
+}
+
+void World::runTasks() {
+  for (auto& p : pollers_) p();
+  for (size_t i = 0; i < taskOwners_.size(); ++i) {
+    Component* c = taskOwners_[i].get();
+    if (!c || c->pendingRemoval()) continue;
+    size_t n = c->tasks_.size();
+    for (size_t k = 0; k < n && k < c->tasks_.size(); ++k) {
+      Task* t = c->tasks_[k].get();
+      if (t && t->resumable()) t->resume();
+      if (c->pendingRemoval()) break;
+    }
+    std::erase_if(c->tasks_, [](const std::unique_ptr<Task>& t) { return !t || t->done(); });
+  }
+  std::erase_if(taskOwners_, [](const Ref<Component>& r) { return !r || r->tasks_.empty(); });
+}
+
+// ---- tweens ----
+
+void World::tween(Component* owner, GameObject* target, const TweenSpec& spec) {
+  if (!target) return;
+  RunningTween t;
+  t.owner = Ref<Component>(owner);
+  t.target = Ref<GameObject>(target);
+  t.spec = spec;
+  t.fromWorld = target->worldPosition();
+  t.fromLocal = target->localPosition();
+  t.fromScale = target->localScale();
+  t.fromEuler = target->localEuler();
+  if (spec.euler) t.toEuler = *spec.euler;
+  if (spec.eulerBy) t.toEuler = t.fromEuler + *spec.eulerBy;
+  if (spec.duration <= 0) t.spec.duration = 0;
+  tweens_.push_back(std::move(t));
+}
+
+void World::killTweens(GameObject* target) {
+  std::erase_if(tweens_, [&](const RunningTween& t) { return t.target.get() == target; });
+}
+
+size_t World::tweenCount(const GameObject* target) const {
+  size_t n = 0;
+  for (auto& t : tweens_)
+    if (t.target.get() == target) ++n;
+  return n;
+}
+
+void World::runTweens(float dt) {
+  std::vector<RunningTween> done;
+  size_t n = tweens_.size();
+  for (size_t i = 0; i < n; ++i) {
+    RunningTween& t = tweens_[i];
+    GameObject* o = t.target.get();
+    if (!o || o->removing_) {
+      t.spec.duration = -1;  // dropped
+      continue;
+    }
+    t.elapsed += dt;
+    float u = t.spec.duration <= 0 ? 1 : std::min(1.0f, t.elapsed / t.spec.duration);
+    float e = t.spec.linear ? u : easeOutQuad(u);
+    if (u >= 1) e = 1;
+    if (t.spec.worldPosition) o->setWorldPosition(lerp(t.fromWorld, *t.spec.worldPosition, e));
+    if (t.spec.localPosition) o->setLocalPosition(lerp(t.fromLocal, *t.spec.localPosition, e));
+    if (t.spec.localScale) o->setLocalScale(lerp(t.fromScale, *t.spec.localScale, e));
+    if (t.spec.euler || t.spec.eulerBy) o->setLocalEuler(lerp(t.fromEuler, t.toEuler, e));
+    if (u >= 1) {
+      done.push_back(t);
+      t.spec.duration = -1;
+    }
+  }
+  std::erase_if(tweens_, [](const RunningTween& t) { return t.spec.duration < 0; });
+  for (auto& t : done) {
+    Component* c = t.owner.get();
+    if (t.spec.onComplete.empty() || !c || c->pendingRemoval()) continue;
+    if (!c->call(t.spec.onComplete))
+      Log::line("Tween: " + (c->type_ ? c->type_->name : std::string("component")) + " has no method " +
+                t.spec.onComplete);
+  }
+}
+
+void World::runAnimators(float dt) {
+  const auto& order = componentsInOrder();
+  std::vector<Animator*> list;
+  for (Component* c : order)
+    if (auto* a = dynamic_cast<Animator*>(c); a && a->created_ && a->isActiveAndEnabled()) list.push_back(a);
+  for (Animator* a : list)
+    if (a->isActiveAndEnabled()) a->advance(dt);
+}
+
+// ---- frame ----
+
+void World::step(float dt) {
+  if (!(dt >= 0)) dt = 0;
+  dt = std::min(dt, kMaxDt);
+  ++frame_;
+  unscaledDt_ = dt;
+  dt_ = dt * timeScale_;
+  unscaledTime_ += dt;
+  time_ += dt_;
+  audio_->update(unscaledTime_);
+
+  runStarts();
+  runPhysics();
+  runPointer();
+  runUpdates();
+  runTasks();
+  runTimedCalls();
+  runTweens(dt_);
+  runAnimators(dt_);
+  endOfFrame();
+  input_.pressed = input_.released = input_.back = false;
+}
+
+void World::runStarts() {
+  std::vector<Component*> list;
+  list.swap(pendingStart_);
+  std::sort(list.begin(), list.end(), [](Component* a, Component* b) { return a->seq_ < b->seq_; });
+  list.erase(std::unique(list.begin(), list.end()), list.end());
+  for (Component* c : list) {
+    if (c->started_) continue;
+    if (c->removing_ || c->owner_->removing_) continue;
+    if (!c->isActiveAndEnabled()) {
+      continue;  // queued again by its next enable
+    }
+    c->started_ = true;
+    c->onStart();
+  }
+}
+
+void World::runPhysics() {
+  if (timeScale_ <= 0) return;
+  physicsAcc_ += dt_;
+  int steps = 0;
+  while (physicsAcc_ >= kPhysicsStep - 1e-7 && steps < 32) {
+    physicsAcc_ -= kPhysicsStep;
+    ++steps;
+    physicsStep();
+  }
+  if (physicsAcc_ < 0) physicsAcc_ = 0;
+}
+
+void World::deliverOverlap(Collider2D& self, Collider2D& other, int kind) {
+  GameObject& o = self.gameObject();
+  if (o.removing_) return;
+  std::vector<Component*> list;
+  for (auto& c : o.components_) list.push_back(c.get());
+  for (Component* c : list) {
+    if (!c->created_ || c->pendingRemoval()) continue;
+    if (kind == 0) c->onOverlapEnter(other);
+    else if (kind == 1) c->onOverlapStay(other);
+    else c->onOverlapExit(other);
+  }
+}
+
+void World::physicsStep() {
+  std::vector<Collider2D*> cols;
+  for (Component* c : componentsInOrder())
+    if (auto* col = dynamic_cast<Collider2D*>(c); col && col->created_ && col->isActiveAndEnabled())
+      cols.push_back(col);
+  std::map<std::pair<uint64_t, uint64_t>, Pair> now;
+  if (physics_ && cols.size() > 1) {
+    for (auto [i, j] : physics_->overlappingPairs(cols)) {
+      Collider2D* a = cols[i];
+      Collider2D* b = cols[j];
+      if (&a->gameObject() == &b->gameObject()) continue;
+      if (a->seq_ > b->seq_) std::swap(a, b);
+      now[{a->seq_, b->seq_}] = {Ref<Collider2D>(a), Ref<Collider2D>(b)};
+    }
+  }
+  // Ended pairs: exit only when both sides are still there and active.
+  for (auto& [key, p] : pairs_) {
+    if (now.count(key)) continue;
+    Collider2D* a = p.a.get();
+    Collider2D* b = p.b.get();
+    if (!a || !b || a->pendingRemoval() || b->pendingRemoval()) continue;
+    if (!a->gameObject().activeInScene() || !b->gameObject().activeInScene()) continue;
+    deliverOverlap(*a, *b, 2);
+    if (p.a && p.b) deliverOverlap(*b, *a, 2);
+  }
+  auto previous = std::move(pairs_);
+  pairs_ = now;
+  for (auto& [key, p] : now) {
+    bool isNew = !previous.count(key);
+    for (int kind : {0, 1}) {
+      if (kind == 0 && !isNew) continue;
+      Collider2D* a = p.a.get();
+      Collider2D* b = p.b.get();
+      if (!a || !b || a->pendingRemoval() || b->pendingRemoval()) break;
+      deliverOverlap(*a, *b, kind);
+      if (!p.a || !p.b || b->pendingRemoval() || a->pendingRemoval()) break;
+      deliverOverlap(*b, *a, kind);
+    }
+  }
+}
+
+GameObject* World::frontmostAt(Vec2 p) const {
+  GameObject* best = nullptr;
+  int bestOrder = 0;
+  uint64_t bestSeq = 0;
+  auto& self = const_cast<World&>(*this);
+  for (Component* c : self.componentsInOrder()) {
+    auto* col = dynamic_cast<Collider2D*>(c);
+    if (!col || !col->created_ || !col->containsPoint(p)) continue;
+    GameObject* o = &col->gameObject();
+    Renderer* r = nullptr;
+    for (auto& oc : o->components_)
+      if (auto* rr = dynamic_cast<Renderer*>(oc.get()); rr && !dynamic_cast<Canvas*>(rr)) {
+        r = rr;
+        break;
+      }
+    int order = r ? r->sortingOrder : 0;
+    uint64_t seq = r ? r->seq_ : o->seq_;
+    if (!best || order > bestOrder || (order == bestOrder && seq > bestSeq)) {
+      best = o;
+      bestOrder = order;
+      bestSeq = seq;
+    }
+  }
+  return best;
+}
+
+UIButton* World::buttonAt(Vec2 p, GameObject* sceneHit, UIImage** blocker) const {
+  // The top-most control of the top-most layer under the point takes it.
+  auto& self = const_cast<World&>(*this);
+  UIImage* top = nullptr;
+  int topLayer = 0;
+  size_t topIndex = 0, index = 0;
+  for (Component* c : self.componentsInOrder()) {
+    ++index;
+    auto* img = dynamic_cast<UIImage*>(c);
+    if (!img || !img->created_ || !img->raycastTarget || !img->isActiveAndEnabled()) continue;
+    Canvas* cv = img->canvas();
+    if (!cv || !cv->isActiveAndEnabled() || !img->contains(p)) continue;
+    int layer = cv->sortingOrder;
+    if (!top || layer > topLayer || (layer == topLayer && index > topIndex)) {
+      top = img;
+      topLayer = layer;
+      topIndex = index;
+    }
+  }
+  if (!top) return nullptr;
+  Canvas* cv = top->canvas();
+  if (cv->blockedByObjects && sceneHit) {
+    Renderer* r = sceneHit->get<SpriteRenderer>();
+    int order = r ? r->sortingOrder : 0;
+    if (order >= cv->sortingOrder) return nullptr;
+  }
+  if (blocker) *blocker = top;
+  auto* b = top->gameObject().get<UIButton>();
+  return b;
+}
+
+void World::deliverPointer(GameObject* o, void (Component::*fn)()) {
+  if (!o || o->removing_) return;
+  std::vector<Component*> list;
+  for (auto& c : o->components_) list.push_back(c.get());
+  for (Component* c : list)
+    if (c->created_ && !c->pendingRemoval()) (c->*fn)();
+}
+
+void World::runPointer() {
+  Vec2 p = pointerWorld().xy();
+  bool hoverOn = !input_.touch || input_.down || input_.pressed;
+  GameObject* hit = (input_.pressed || input_.released || hoverOn) ? frontmostAt(p) : nullptr;
+
+  if (input_.pressed) {
+    pressTarget_ = Ref<GameObject>(hit);
+    if (input_.touch && hit != hover_.get()) {
+      if (hover_) deliverPointer(hover_.get(), &Component::onPointerExit);
+      hover_ = Ref<GameObject>(hit);
+      if (hit) deliverPointer(hit, &Component::onPointerEnter);
+    }
+    if (hit) deliverPointer(hit, &Component::onPointerDown);
+    pressButton_ = Ref<UIButton>(buttonAt(p, hit, nullptr));
+  }
+  if (!input_.touch && !input_.released) {
+    if (hit != hover_.get()) {
+      if (hover_) deliverPointer(hover_.get(), &Component::onPointerExit);
+      hover_ = Ref<GameObject>(hit);
+      if (hit) deliverPointer(hit, &Component::onPointerEnter);
+    }
+  }
+  if (input_.released) {
+    GameObject* pressed = pressTarget_.get();
+    pressTarget_.reset();
+    GameObject* over = frontmostAt(p);
+    if (pressed) {
+      deliverPointer(pressed, &Component::onPointerUp);
+      if (over == pressed) deliverPointer(pressed, &Component::onPointerUpAsButton);
+    }
+    if (input_.touch && hover_) {
+      deliverPointer(hover_.get(), &Component::onPointerExit);
+      hover_.reset();
+    }
+    UIButton* b = pressButton_.get();
+    pressButton_.reset();
+    if (b && buttonAt(p, over, nullptr) == b && b->interactable && b->isActiveAndEnabled()) b->click();
+  }
+}
+
+void World::runUpdates() {
+  const auto& order = componentsInOrder();
+  std::vector<Component*> list(order.begin(), order.end());
+  for (Component* c : list)
+    if (c->created_ && c->started_ && c->isActiveAndEnabled()) c->onUpdate();
+}
+
+// ---- end of frame ----
+
+void World::freeObject(GameObject* o) {
+  for (auto* c : o->children_) freeObject(c);
+  o->children_.clear();
+}
+
+void World::processRemovals() {
+  for (int round = 0; round < 64 && removalsPending_; ++round) {
+    removalsPending_ = false;
+    // Handlers first (they may ask for more removals), then detach and free.
+    std::vector<GameObject*> doomed;
+    std::vector<Component*> doomedComps;
+    forEachObject([&](GameObject& o) {
+      if (o.removing_) doomed.push_back(&o);
+      else
+        for (auto& c : o.components_)
+          if (c->removing_) doomedComps.push_back(c.get());
+    });
+    for (Component* c : doomedComps) {
+      if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        c->onDisable();
+      }
+      if (c->created_) c->onDestroy();
+    }
+    for (GameObject* o : doomed)
+      for (auto& c : o->components_) {
+        if (c->enabledCalled_) {
+          c->enabledCalled_ = false;
+          c->onDisable();
+        }
+        if (c->created_) c->onDestroy();
+        c->created_ = false;
+      }
+    for (Component* c : doomedComps) {
+      auto& v = c->owner_->components_;
+      std::erase_if(v, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    }
+    std::erase_if(pendingStart_, [](Component* c) { return c->removing_ || c->owner_->removing_; });
+    for (GameObject* o : doomed) {
+      if (o->parent_ && o->parent_->removing_) continue;  // goes with its parent
+      if (o->parent_) {
+        auto& sib = o->parent_->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
+      } else {
+        roots_.erase(std::remove(roots_.begin(), roots_.end(), o), roots_.end());
+      }
+    }
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->removing_; });
+    structureChanged();
+  }
+}
+
+void World::endOfFrame() {
+  if (removalsPending_) processRemovals();
+  if (!pendingScene_.empty()) performSceneLoad();
+}
+
+void World::loadScene(const std::string& name) { pendingScene_ = name; }
+
+void World::performSceneLoad() {
+  std::string name;
+  name.swap(pendingScene_);
+  auto errors = loadSceneNow(name);
+  for (auto& e : errors) Log::line(e);
+}
+
+// ---- camera and pointer ----
+
+Camera* World::mainCamera() const {
+  Camera* first = nullptr;
+  auto& self = const_cast<World&>(*this);
+  for (Component* c : self.componentsInOrder()) {
+    auto* cam = dynamic_cast<Camera*>(c);
+    if (!cam || !cam->isActiveAndEnabled()) continue;
+    if (cam->gameObject().name() == "Main Camera" || cam->gameObject().tag() == "MainCamera") return cam;
+    if (!first) first = cam;
+  }
+  return first;
+}
+
+Vec3 World::screenToWorld(Vec2 px) const {
+  if (Camera* c = mainCamera()) return c->screenToWorld(px, screenSize_);
+  Camera fallback;
+  return fallback.screenToWorld(px, screenSize_);
+}
+
+Vec2 World::worldToScreen(Vec3 w) const {
+  if (Camera* c = mainCamera()) return c->worldToScreen(w, screenSize_);
+  Camera fallback;
+  return fallback.worldToScreen(w, screenSize_);
+}
+
+Vec3 World::pointerWorld() const {
+  Vec3 w = screenToWorld(input_.screenPos);
+  w.z = 0;
+  return w;
+}
+
+std::vector<Renderer*> World::drawOrder() {
+  std::vector<Renderer*> list;
+  for (Component* c : componentsInOrder())
+    if (auto* r = dynamic_cast<Renderer*>(c); r && r->created_ && r->isActiveAndEnabled()) {
+      // Controls under a layer draw with it.
+      list.push_back(r);
+    }
+  std::stable_sort(list.begin(), list.end(), [](Renderer* a, Renderer* b) {
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    return a->creationSeq() < b->creationSeq();
+  });
+  return list;
+}
+
+// ---- recording audio ----
+
+void RecordingAudio::play(AudioSource& s, float delay) {
+  Voice v;
+  v.startsAt = now_ + std::max(0.0f, delay);
+  voices_[&s] = v;
+  plays_.push_back({s.gameObject().name(), s.clip ? s.clip->name : "", now_, delay, s.loop});
+}
+
+void RecordingAudio::stop(AudioSource& s) {
+  auto it = voices_.find(&s);
+  if (it != voices_.end()) it->second.stopped = true;
+}
+
+bool RecordingAudio::isPlaying(const AudioSource& s) const {
+  auto it = voices_.find(&s);
+  if (it == voices_.end() || it->second.stopped || !s.clip) return false;
+  if (s.loop) return true;
+  return it->second.heard < s.clip->length;
+}
+
+void RecordingAudio::sourceRemoved(AudioSource& s) { voices_.erase(&s); }
+
+void RecordingAudio::update(double unscaledTime) {
+  double dt = unscaledTime - now_;
+  now_ = unscaledTime;
+  if (paused_ || dt <= 0) return;
+  for (auto& [s, v] : voices_) {
+    if (v.stopped) continue;
+    // Time heard is what passed since the start, minus what fell before it.
+    double from = std::max(v.startsAt, now_ - dt);
+    if (now_ > from) v.heard += now_ - from;
+  }
+}
+
+}  // namespace eng

@@ -1,0 +1,59 @@
+#include "platform/device/Device.h"
+
+#include <SDL.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/core/Log.h"
+
+namespace eng {
+
+bool GameDevice::allowedLink(const std::string& url) {
+  auto colon = url.find(':');
+  if (colon == std::string::npos || colon == 0) return false;
+  std::string scheme = url.substr(0, colon);
+  std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (scheme != "market" && scheme != "https" && scheme != "http") return false;
+  // No control characters or spaces: a link is one token handed to the system as it is.
+  for (unsigned char c : url)
+    if (c <= 0x20 || c == 0x7f) return false;
+  return true;
+}
+
+bool GameDevice::openLink(const std::string& url) {
+  if (!allowedLink(url)) {
+    Log::line("Refused to open link: " + url);
+    return false;
+  }
+  opened_.push_back(url);
+  if (headless_) {
+    Log::line("Open link: " + url);
+    return true;
+  }
+  if (SDL_OpenURL(url.c_str()) != 0) {
+    Log::line(std::string("Cannot open link: ") + SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+bool GameDevice::networkReachable() {
+  if (reachable_) return *reachable_;
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return false;
+  bool up = false;
+  for (ifaddrs* a = list; a; a = a->ifa_next) {
+    if (!a->ifa_addr) continue;
+    if ((a->ifa_flags & IFF_UP) && (a->ifa_flags & IFF_RUNNING) && !(a->ifa_flags & IFF_LOOPBACK)) {
+      int fam = a->ifa_addr->sa_family;
+      if (fam == AF_INET || fam == AF_INET6) up = true;
+    }
+  }
+  freeifaddrs(list);
+  return up;
+}
+
+}  // namespace eng

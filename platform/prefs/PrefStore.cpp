@@ -1,0 +1,16 @@
+#include "platform/prefs/PrefStore.h"
+
+namespace eng {
+
+int MemoryPrefStore::getInt(const std::string& key) {
+  auto it = values_.find(key);
+  return it == values_.end() ? 0 : it->second;
+}
+
+void MemoryPrefStore::setInt(const std::string& key, int value) { values_[key] = value; }
+
+bool MemoryPrefStore::hasKey(const std::string& key) { return values_.count(key) != 0; }
+
+void MemoryPrefStore::deleteAll() { values_.clear(); }
+
+}  // namespace eng

@@ -1,0 +1,438 @@
+#include "platform/prefs/PrefStore.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/prefs/SqlitePrefStore.h"
+
+namespace fs = std::filesystem;
+using eng::Log;
+using eng::MemoryPrefStore;
+using eng::PrefStore;
+using eng::SqlitePrefStore;
+
+namespace {
+
+fs::path makeTempDir() {
+  std::string pattern = (fs::temp_directory_path() / "prefs-test-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  return pattern;
+}
+
+std::string readBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeBytes(const fs::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string garbage(size_t n, uint32_t seed) {
+  std::string s(n, '\0');
+  for (char& c : s) {
+    seed = seed * 1664525u + 1013904223u;
+    c = static_cast<char>(seed >> 24);
+  }
+  return s;
+}
+
+bool endsWith(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Store files moved aside, without SQLite's -wal and -shm files that travel with them.
+std::vector<fs::path> asideFiles(const fs::path& dir) {
+  std::vector<fs::path> found;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind(std::string(SqlitePrefStore::kFileName) + ".corrupt-", 0) != 0) continue;
+    if (endsWith(name, "-wal") || endsWith(name, "-shm") || endsWith(name, "-journal")) continue;
+    found.push_back(e.path());
+  }
+  return found;
+}
+
+// A real store file with enough keys to span several pages, closed cleanly.
+std::string realStoreBytes() {
+  fs::path scratch = makeTempDir();
+  {
+    SqlitePrefStore store(scratch);
+    for (int i = 0; i < 400; ++i) store.setInt("some_longer_key_name_" + std::to_string(i), i + 1);
+  }
+  std::string bytes = readBytes(scratch / SqlitePrefStore::kFileName);
+  fs::remove_all(scratch);
+  return bytes;
+}
+
+class TempDirTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = makeTempDir();
+    Log::setCapture(true);
+    Log::clear();
+  }
+  void TearDown() override {
+    Log::setCapture(false);
+    Log::clear();
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  fs::path dir_;
+};
+
+// ---- The contract every PrefStore keeps -------------------------------------------------------------------
+
+using StoreFactory = std::function<std::unique_ptr<PrefStore>(const fs::path&)>;
+struct Implementation {
+  const char* name;
+  StoreFactory make;
+};
+void PrintTo(const Implementation& c, std::ostream* os) { *os << c.name; }
+
+class PrefStoreContract : public TempDirTest, public ::testing::WithParamInterface<Implementation> {
+ protected:
+  std::unique_ptr<PrefStore> make() { return GetParam().make(dir_); }
+};
+
+TEST_P(PrefStoreContract, NeverWrittenKeyReadsZero) {
+  auto store = make();
+  store->setInt("IsSound", 1);
+  for (const std::string key : {"UnlockLevel1", "Scene", "", "issound", "IsSound "}) {
+    EXPECT_EQ(store->getInt(key), 0) << key;
+    EXPECT_FALSE(store->hasKey(key)) << key;
+  }
+}
+
+TEST_P(PrefStoreContract, ReadsBackEveryValueAndTheLatestWrite) {
+  auto store = make();
+  const std::vector<int> values = {0, 1, -1, 7, INT_MAX, INT_MIN};
+  for (size_t i = 0; i < values.size(); ++i) store->setInt("key" + std::to_string(i), values[i]);
+  store->setInt("Scene", 3);
+  store->setInt("Scene", 5);
+  for (size_t i = 0; i < values.size(); ++i) {
+    EXPECT_EQ(store->getInt("key" + std::to_string(i)), values[i]);
+    EXPECT_TRUE(store->hasKey("key" + std::to_string(i)));
+  }
+  EXPECT_EQ(store->getInt("Scene"), 5);
+}
+
+TEST_P(PrefStoreContract, DeleteAllForgetsEveryKey) {
+  auto store = make();
+  store->setInt("UnlockLevel2", 1);
+  store->setInt("PrivacyFrame", 1);
+  store->deleteAll();
+  EXPECT_FALSE(store->hasKey("UnlockLevel2"));
+  EXPECT_EQ(store->getInt("PrivacyFrame"), 0);
+  store->setInt("UnlockLevel3", 1);
+  EXPECT_EQ(store->getInt("UnlockLevel3"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, PrefStoreContract,
+    ::testing::Values(
+        Implementation{"Sqlite", [](const fs::path& d) { return std::unique_ptr<PrefStore>(new SqlitePrefStore(d)); }},
+        Implementation{"Memory", [](const fs::path&) { return std::unique_ptr<PrefStore>(new MemoryPrefStore); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- The file --------------------------------------------------------------------------------------------
+
+using SqlitePrefStoreTest = TempDirTest;
+
+TEST_F(SqlitePrefStoreTest, ValuesSurviveReopening) {
+  {
+    SqlitePrefStore store(dir_);
+    EXPECT_FALSE(store.inMemory());
+    store.setInt("UnlockLevel1", 1);
+    store.setInt("Scene", 2);
+    store.setInt("Scene", 6);
+    store.setInt("IsSound", 0);
+    // A second store on the same file sees what the first has written: the file holds it, not a cache.
+    SqlitePrefStore other(dir_);
+    EXPECT_EQ(other.getInt("Scene"), 6);
+  }
+  EXPECT_TRUE(fs::is_regular_file(dir_ / SqlitePrefStore::kFileName));
+  SqlitePrefStore reopened(dir_);
+  EXPECT_EQ(reopened.getInt("UnlockLevel1"), 1);
+  EXPECT_EQ(reopened.getInt("Scene"), 6);
+  EXPECT_TRUE(reopened.hasKey("IsSound"));
+  EXPECT_EQ(reopened.getInt("IsSound"), 0);
+  EXPECT_FALSE(reopened.hasKey("UnlockLevel2"));
+  EXPECT_TRUE(Log::lines().empty());
+}
+
+TEST_F(SqlitePrefStoreTest, DeleteAllIsOnDisk) {
+  {
+    SqlitePrefStore store(dir_);
+    store.setInt("UnlockLevel5", 1);
+    store.deleteAll();
+    store.setInt("UnlockLevel6", 1);
+  }
+  SqlitePrefStore reopened(dir_);
+  EXPECT_FALSE(reopened.hasKey("UnlockLevel5"));
+  EXPECT_EQ(reopened.getInt("UnlockLevel6"), 1);
+}
+
+TEST_F(SqlitePrefStoreTest, OddKeysAreStoredLiterally) {
+  const std::vector<std::string> keys = {
+      "it's",
+      "say \"hi\"",
+      "'; DROP TABLE prefs; --",
+      "x') ; DELETE FROM prefs WHERE ('1'='1",
+      "100% _wild_ *?[]",
+      "back\\slash",
+      "new\nline\ttab\r",
+      "",
+      "  spaces around  ",
+      "Ünïcödé ✓ 🐻",
+      "Table/Item2",
+      std::string("nul\0inside", 10),
+      std::string(1000, 'k'),
+  };
+  {
+    SqlitePrefStore store(dir_);
+    for (size_t i = 0; i < keys.size(); ++i) store.setInt(keys[i], static_cast<int>(i) + 1);
+  }
+  SqlitePrefStore reopened(dir_);
+  for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(reopened.getInt(keys[i]), static_cast<int>(i) + 1) << i;
+  // Keys that an escaping or a cut at the NUL would map onto the stored ones stay apart.
+  for (const std::string near : {"it''s", "say \\\"hi\\\"", "nul", "Unicode", "'"}) {
+    EXPECT_FALSE(reopened.hasKey(near)) << near;
+  }
+
+  // The file holds exactly these keys, byte for byte.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2((dir_ / SqlitePrefStore::kFileName).c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+            SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT key FROM prefs", -1, &st, nullptr), SQLITE_OK);
+  std::multiset<std::string> stored;
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    stored.emplace(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                   static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  EXPECT_EQ(stored, std::multiset<std::string>(keys.begin(), keys.end()));
+}
+
+// ---- Damaged files ---------------------------------------------------------------------------------------
+
+struct DamageCase {
+  const char* name;
+  std::function<std::string()> bytes;
+};
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
+
+class DamagedStoreTest : public TempDirTest, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DamagedStoreTest, IsLoggedOnceKeptAsideAndReplacedByAFreshStore) {
+  const std::string damaged = GetParam().bytes();
+  writeBytes(dir_ / SqlitePrefStore::kFileName, damaged);
+  {
+    SqlitePrefStore store(dir_);
+    ASSERT_EQ(Log::lines().size(), 1u);
+    EXPECT_NE(Log::lines()[0].find("prefs.db.corrupt-"), std::string::npos) << Log::lines()[0];
+    EXPECT_FALSE(store.inMemory());
+    EXPECT_FALSE(store.hasKey("some_longer_key_name_1"));
+    store.setInt("IsSound", 1);
+  }
+  auto aside = asideFiles(dir_);
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_TRUE(readBytes(aside[0]) == damaged) << "the damaged file must be kept byte for byte";
+
+  Log::clear();
+  SqlitePrefStore reopened(dir_);
+  EXPECT_EQ(reopened.getInt("IsSound"), 1);
+  EXPECT_TRUE(Log::lines().empty());
+  EXPECT_EQ(asideFiles(dir_).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedStoreTest,
+                         ::testing::Values(DamageCase{"RandomBytes", [] { return garbage(16384, 7); }},
+                                           DamageCase{"Text",
+                                                      [] {
+                                                        std::string s;
+                                                        for (int i = 0; i < 100; ++i)
+                                                          s += "These are not the preferences you are looking for.\n";
+                                                        return s;
+                                                      }},
+                                           DamageCase{"HeaderOnly", [] { return realStoreBytes().substr(0, 100); }},
+                                           DamageCase{"TruncatedToHalf",
+                                                      [] {
+                                                        std::string b = realStoreBytes();
+                                                        return b.substr(0, b.size() / 2);
+                                                      }},
+                                           DamageCase{"TruncatedNearTheEnd",
+                                                      [] {
+                                                        std::string b = realStoreBytes();
+                                                        return b.substr(0, b.size() - 4096 + 1000);
+                                                      }},
+                                           DamageCase{"OverwrittenPage",
+                                                      [] {
+                                                        std::string b = realStoreBytes();
+                                                        for (size_t i = 4096; i < 8192 && i < b.size(); ++i)
+                                                          b[i] = '\xff';
+                                                        return b;
+                                                      }},
+                                           DamageCase{"ForeignTable",
+                                                      [] {
+                                                        fs::path scratch = makeTempDir();
+                                                        sqlite3* db = nullptr;
+                                                        sqlite3_open((scratch / "x.db").c_str(), &db);
+                                                        sqlite3_exec(db, "CREATE TABLE prefs (name TEXT, colour TEXT)",
+                                                                     nullptr, nullptr, nullptr);
+                                                        sqlite3_close(db);
+                                                        std::string b = readBytes(scratch / "x.db");
+                                                        fs::remove_all(scratch);
+                                                        return b;
+                                                      }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SqlitePrefStoreTest, DamageTwiceKeepsBothFilesAside) {
+  const std::string first = garbage(5000, 1), second = garbage(7000, 2);
+  writeBytes(dir_ / SqlitePrefStore::kFileName, first);
+  { SqlitePrefStore store(dir_); }
+  writeBytes(dir_ / SqlitePrefStore::kFileName, second);
+  { SqlitePrefStore store(dir_); }
+  EXPECT_EQ(Log::lines().size(), 2u);
+  std::multiset<std::string> kept;
+  for (const auto& p : asideFiles(dir_)) kept.insert(readBytes(p));
+  EXPECT_EQ(kept, (std::multiset<std::string>{first, second}));
+}
+
+TEST_F(SqlitePrefStoreTest, DamageFoundMidRunKeepsWhatTheRunKnows) {
+  SqlitePrefStore store(dir_);
+  store.setInt("UnlockLevel1", 1);
+  store.setInt("Scene", 4);
+  // Everything of the store is overwritten underneath the open connection.
+  const fs::path file = dir_ / SqlitePrefStore::kFileName;
+  const std::string damaged = garbage(fs::file_size(file) + 4096, 3);
+  writeBytes(file, damaged);
+  for (const char* suffix : {"-wal", "-shm"}) {
+    fs::path companion = file.string() + suffix;
+    if (fs::exists(companion)) writeBytes(companion, std::string(fs::file_size(companion), '\0'));
+  }
+
+  store.setInt("PrivacyFrame", 1);
+  ASSERT_EQ(Log::lines().size(), 1u);
+  EXPECT_FALSE(store.inMemory());
+  auto aside = asideFiles(dir_);
+  ASSERT_FALSE(aside.empty());
+  bool keptIntact = false;
+  for (const auto& p : aside) keptIntact = keptIntact || readBytes(p) == damaged;
+  EXPECT_TRUE(keptIntact);
+
+  SqlitePrefStore reopened(dir_);
+  EXPECT_EQ(reopened.getInt("UnlockLevel1"), 1);
+  EXPECT_EQ(reopened.getInt("Scene"), 4);
+  EXPECT_EQ(reopened.getInt("PrivacyFrame"), 1);
+  EXPECT_EQ(Log::lines().size(), 1u);
+}
+
+// ---- No usable folder ------------------------------------------------------------------------------------
+
+struct UnusableCase {
+  const char* name;
+  std::function<fs::path(const fs::path& tmp)> prepare;  // returns the data folder to hand to the store
+};
+void PrintTo(const UnusableCase& c, std::ostream* os) { *os << c.name; }
+
+class UnusableFolderTest : public TempDirTest, public ::testing::WithParamInterface<UnusableCase> {};
+
+TEST_P(UnusableFolderTest, StoreWorksInMemoryAndSaysSoOnce) {
+  const fs::path dataDir = GetParam().prepare(dir_);
+  SqlitePrefStore store(dataDir);
+  EXPECT_TRUE(store.inMemory());
+  ASSERT_EQ(Log::lines().size(), 1u);
+  EXPECT_NE(Log::lines()[0].find("in memory"), std::string::npos) << Log::lines()[0];
+
+  store.setInt("IsSound", 1);
+  store.setInt("UnlockLevel7", 1);
+  EXPECT_EQ(store.getInt("IsSound"), 1);
+  EXPECT_TRUE(store.hasKey("UnlockLevel7"));
+  store.deleteAll();
+  EXPECT_FALSE(store.hasKey("IsSound"));
+  EXPECT_EQ(Log::lines().size(), 1u);
+  EXPECT_TRUE(asideFiles(dir_).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, UnusableFolderTest,
+                         ::testing::Values(UnusableCase{"FolderUnderAPlainFile",
+                                                        [](const fs::path& tmp) {
+                                                          writeBytes(tmp / "blocker", "plain file");
+                                                          return tmp / "blocker" / "data";
+                                                        }},
+                                           UnusableCase{"StorePathIsAFolder",
+                                                        [](const fs::path& tmp) {
+                                                          fs::create_directories(tmp / SqlitePrefStore::kFileName);
+                                                          return tmp;
+                                                        }},
+                                           UnusableCase{"NoFolderAtAll", [](const fs::path&) { return fs::path(); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- A writer killed mid-way -----------------------------------------------------------------------------
+
+TEST_F(SqlitePrefStoreTest, WriterKilledMidWayLosesNoCompletedWrite) {
+  constexpr int kWrites = 100000;  // far more than can finish before the kill
+  constexpr int kKillAfter = 200;
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    close(fds[0]);
+    SqlitePrefStore store(dir_);
+    if (store.inMemory()) _exit(3);
+    for (int i = 0; i < kWrites; ++i) {
+      store.setInt("k" + std::to_string(i), i + 1);
+      if (write(fds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(4);
+    }
+    _exit(0);
+  }
+  close(fds[1]);
+  int last = -1, received = 0, value = 0;
+  bool killed = false;
+  while (read(fds[0], &value, sizeof value) == static_cast<ssize_t>(sizeof value)) {
+    EXPECT_EQ(value, last + 1) << "completions arrive in order";
+    last = value;
+    if (++received == kKillAfter && !killed) {
+      kill(pid, SIGKILL);
+      killed = true;
+    }
+  }
+  close(fds[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer must die mid-way";
+  ASSERT_GE(last, kKillAfter - 1);
+  ASSERT_LT(last, kWrites - 1);
+
+  SqlitePrefStore reopened(dir_);
+  EXPECT_FALSE(reopened.inMemory());
+  std::vector<int> lost;
+  for (int i = 0; i <= last; ++i) {
+    if (reopened.getInt("k" + std::to_string(i)) != i + 1) lost.push_back(i);
+  }
+  EXPECT_TRUE(lost.empty()) << lost.size() << " completed writes lost, first k" << lost.front();
+  // The write after the last reported one may have landed; none beyond it can have.
+  EXPECT_FALSE(reopened.hasKey("k" + std::to_string(last + 2)));
+  EXPECT_TRUE(Log::lines().empty());
+}
+
+}  // namespace

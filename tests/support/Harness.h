@@ -1,0 +1,63 @@
+// A headless game for tests: the real runtime (frame loop, assets, colliders, preference store in a
+// temporary folder, web client), with pointer input given in world coordinates.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "main/Runtime.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+
+namespace test {
+
+std::string makeTempDir();
+
+class Harness {
+ public:
+  Harness();
+  ~Harness();
+
+  std::string temp;
+  std::unique_ptr<game::Runtime> rt;
+  eng::World& world;
+  eng::FileAssetStore& assets;
+  eng::PrefStore& prefs;
+  eng::GameDevice& device;
+  eng::RecordingAudio& audio;
+
+  /// Steps frames of a fixed dt (1/60 s unless given).
+  void step(int frames = 1, float dt = 1.0f / 60.0f);
+  /// Steps whole frames of 1/60 s until `seconds` have passed.
+  void run(float seconds);
+  /// Steps 1/60 s frames until `done` holds or `maxSeconds` pass; returns whether it held.
+  template <class F>
+  bool runUntil(F done, float maxSeconds) {
+    for (int i = 0; i < static_cast<int>(maxSeconds * 60) && !done(); ++i) step();
+    return done();
+  }
+
+  // Pointer input for the next step, at world points.
+  void press(eng::Vec2 worldPoint);
+  void moveTo(eng::Vec2 worldPoint);
+  void release();
+  /// Press in one frame, release in the next.
+  void tap(eng::Vec2 worldPoint);
+  void back();
+
+  /// Loads a scene by name or from JSON text; fails the test on errors.
+  void load(const std::string& sceneName);
+  void loadJson(const std::string& text, const std::string& name = "Test");
+  std::vector<std::string> tryLoadJson(const std::string& text, const std::string& name = "Test");
+
+  eng::GameObject* find(const std::string& name) { return world.find(name); }
+  eng::GameObject* path(const std::string& p) { return world.findPath(p); }
+  const std::vector<std::string>& log() const { return eng::Log::lines(); }
+  bool logged(const std::string& line) const { return eng::Log::contains(line); }
+  int logCount(const std::string& line) const { return eng::Log::count(line); }
+  std::string tempDir() const { return temp; }
+  /// Clips started on sources of the named object, in order.
+  std::vector<std::string> playsOn(const std::string& object) const;
+};
+
+}  // namespace test
