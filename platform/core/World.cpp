@@ -132,16 +132,30 @@ GameObject* World::findPath(const std::string& path) const {
   return cur;
 }
 
-const std::vector<Component*>& World::componentsInOrder() {
-  if (orderVersion_ != structure_) {
-    order_.clear();
-    std::function<void(GameObject*)> walk = [&](GameObject* o) {
-      for (auto& c : o->components_) order_.push_back(c.get());
-      for (auto* ch : o->children_) walk(ch);
-    };
-    for (auto* r : roots_) walk(r);
-    orderVersion_ = structure_;
+void World::rebuildOrder() {
+  order_.clear();
+  colliders_.clear();
+  animators_.clear();
+  cameras_.clear();
+  renderers_.clear();
+  images_.clear();
+  std::function<void(GameObject*)> walk = [&](GameObject* o) {
+    for (auto& c : o->components_) order_.push_back(c.get());
+    for (auto* ch : o->children_) walk(ch);
+  };
+  for (auto* r : roots_) walk(r);
+  for (Component* c : order_) {
+    if (auto* x = dynamic_cast<Collider2D*>(c)) colliders_.push_back(x);
+    else if (auto* a = dynamic_cast<Animator*>(c)) animators_.push_back(a);
+    else if (auto* cam = dynamic_cast<Camera*>(c)) cameras_.push_back(cam);
+    else if (auto* r = dynamic_cast<Renderer*>(c)) renderers_.push_back(r);
+    else if (auto* img = dynamic_cast<UIImage*>(c)) images_.push_back(img);
   }
+  orderVersion_ = structure_;
+}
+
+const std::vector<Component*>& World::componentsInOrder() {
+  if (orderVersion_ != structure_) rebuildOrder();
   return order_;
 }
 
@@ -180,13 +194,24 @@ void World::deactivateSubtree(GameObject* o, bool root) {
 
 // ---- timed calls ----
 
+namespace {
+// Min-heap on (due, seq): the earliest call, ties in scheduling order, at the front.
+template <class T>
+bool later(const T& a, const T& b) {
+  return a.due > b.due || (a.due == b.due && a.seq > b.seq);
+}
+}  // namespace
+
 void World::scheduleCall(Component* c, const std::string& method, double delay, double interval) {
   if (!c) return;
   calls_.push_back({Ref<Component>(c), c, method, time_ + std::max(0.0, delay), interval, ++callSeq_});
+  std::push_heap(calls_.begin(), calls_.end(), later<TimedCall>);
 }
 
 void World::cancelCalls(Component* c, const std::string* method) {
+  auto n = calls_.size();
   std::erase_if(calls_, [&](const TimedCall& t) { return t.key == c && (!method || t.method == *method); });
+  if (calls_.size() != n) std::make_heap(calls_.begin(), calls_.end(), later<TimedCall>);
 }
 
 bool World::hasCall(const Component* c, const std::string& method) const {
@@ -197,29 +222,20 @@ bool World::hasCall(const Component* c, const std::string& method) const {
 
 void World::runTimedCalls() {
   // Due calls run in due order (ties in scheduling order); a call made due now by another runs too.
-  for (int guard = 0; guard < 100000; ++guard) {
-    int best = -1;
-    for (size_t i = 0; i < calls_.size(); ++i) {
-      const auto& t = calls_[i];
-      if (t.due > time_ + 1e-9) continue;
-      if (best < 0 || t.due < calls_[best].due || (t.due == calls_[best].due && t.seq < calls_[best].seq))
-        best = static_cast<int>(i);
-    }
-    if (best < 0) return;
-    TimedCall t = calls_[best];
+  for (int guard = 0; guard < 100000 && !calls_.empty(); ++guard) {
+    if (calls_.front().due > time_ + 1e-9) return;
+    std::pop_heap(calls_.begin(), calls_.end(), later<TimedCall>);
+    TimedCall t = std::move(calls_.back());
+    calls_.pop_back();
     Component* c = t.c.get();
-    if (!c || c->pendingRemoval()) {
-      calls_.erase(calls_.begin() + best);
-      continue;
-    }
-    if (t.interval > 0) {
-      calls_[best].due += t.interval;
-      calls_[best].seq = ++callSeq_;
-    } else if (t.interval == 0) {
-      calls_[best].due = time_ + 1e-6;  // a zero interval runs once a frame
-      calls_[best].seq = ++callSeq_;
-    } else {
-      calls_.erase(calls_.begin() + best);
+    if (!c || c->pendingRemoval()) continue;
+    if (t.interval >= 0) {
+      TimedCall next = t;
+      // Next due at the previous due time plus the interval; a zero interval runs once a frame.
+      next.due = t.interval > 0 ? t.due + t.interval : time_ + 1e-6;
+      next.seq = ++callSeq_;
+      calls_.push_back(std::move(next));
+      std::push_heap(calls_.begin(), calls_.end(), later<TimedCall>);
     }
     if (!c->call(t.method))
       Log::line("Invoke: " + (c->type_ ? c->type_->name : std::string("component")) + " has no method " +
@@ -314,10 +330,10 @@ void World::runTweens(float dt) {
 }
 
 void World::runAnimators(float dt) {
-  const auto& order = componentsInOrder();
+  componentsInOrder();
   std::vector<Animator*> list;
-  for (Component* c : order)
-    if (auto* a = dynamic_cast<Animator*>(c); a && a->created_ && a->isActiveAndEnabled()) list.push_back(a);
+  for (Animator* a : animators_)
+    if (a->created_ && a->isActiveAndEnabled()) list.push_back(a);
   for (Animator* a : list)
     if (a->isActiveAndEnabled()) a->advance(dt);
 }
@@ -388,10 +404,10 @@ void World::deliverOverlap(Collider2D& self, Collider2D& other, int kind) {
 }
 
 void World::physicsStep() {
+  componentsInOrder();
   std::vector<Collider2D*> cols;
-  for (Component* c : componentsInOrder())
-    if (auto* col = dynamic_cast<Collider2D*>(c); col && col->created_ && col->isActiveAndEnabled())
-      cols.push_back(col);
+  for (Collider2D* col : colliders_)
+    if (col->created_ && col->isActiveAndEnabled()) cols.push_back(col);
   std::map<std::pair<uint64_t, uint64_t>, Pair> now;
   if (physics_ && cols.size() > 1) {
     for (auto [i, j] : physics_->overlappingPairs(cols)) {
@@ -433,9 +449,9 @@ GameObject* World::frontmostAt(Vec2 p) const {
   int bestOrder = 0;
   uint64_t bestSeq = 0;
   auto& self = const_cast<World&>(*this);
-  for (Component* c : self.componentsInOrder()) {
-    auto* col = dynamic_cast<Collider2D*>(c);
-    if (!col || !col->created_ || !col->containsPoint(p)) continue;
+  self.componentsInOrder();
+  for (Collider2D* col : self.colliders_) {
+    if (!col->created_ || !col->containsPoint(p)) continue;
     GameObject* o = &col->gameObject();
     Renderer* r = nullptr;
     for (auto& oc : o->components_)
@@ -460,10 +476,10 @@ UIButton* World::buttonAt(Vec2 p, GameObject* sceneHit, UIImage** blocker) const
   UIImage* top = nullptr;
   int topLayer = 0;
   size_t topIndex = 0, index = 0;
-  for (Component* c : self.componentsInOrder()) {
+  self.componentsInOrder();
+  for (UIImage* img : self.images_) {
     ++index;
-    auto* img = dynamic_cast<UIImage*>(c);
-    if (!img || !img->created_ || !img->raycastTarget || !img->isActiveAndEnabled()) continue;
+    if (!img->created_ || !img->raycastTarget || !img->isActiveAndEnabled()) continue;
     Canvas* cv = img->canvas();
     if (!cv || !cv->isActiveAndEnabled() || !img->contains(p)) continue;
     int layer = cv->sortingOrder;
@@ -613,9 +629,9 @@ void World::performSceneLoad() {
 Camera* World::mainCamera() const {
   Camera* first = nullptr;
   auto& self = const_cast<World&>(*this);
-  for (Component* c : self.componentsInOrder()) {
-    auto* cam = dynamic_cast<Camera*>(c);
-    if (!cam || !cam->isActiveAndEnabled()) continue;
+  self.componentsInOrder();
+  for (Camera* cam : self.cameras_) {
+    if (!cam->isActiveAndEnabled()) continue;
     if (cam->gameObject().name() == "Main Camera" || cam->gameObject().tag() == "MainCamera") return cam;
     if (!first) first = cam;
   }
@@ -641,12 +657,10 @@ Vec3 World::pointerWorld() const {
 }
 
 std::vector<Renderer*> World::drawOrder() {
+  componentsInOrder();
   std::vector<Renderer*> list;
-  for (Component* c : componentsInOrder())
-    if (auto* r = dynamic_cast<Renderer*>(c); r && r->created_ && r->isActiveAndEnabled()) {
-      // Controls under a layer draw with it.
-      list.push_back(r);
-    }
+  for (Renderer* r : renderers_)
+    if (r->created_ && r->isActiveAndEnabled()) list.push_back(r);
   std::stable_sort(list.begin(), list.end(), [](Renderer* a, Renderer* b) {
     if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
     return a->creationSeq() < b->creationSeq();

@@ -272,6 +272,13 @@ class World {
   std::vector<std::function<void()>> pollers_;
   std::map<std::type_index, void*> services_;
   std::vector<Component*> order_;
+  // Typed views of order_, rebuilt with it.
+  std::vector<Collider2D*> colliders_;
+  std::vector<Animator*> animators_;
+  std::vector<Camera*> cameras_;
+  std::vector<Renderer*> renderers_;
+  std::vector<UIImage*> images_;
+  void rebuildOrder();
   uint64_t orderVersion_ = ~0ull;
   uint64_t structure_ = 0;
   uint64_t seq_ = 0;
