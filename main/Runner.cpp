@@ -1,33 +1,254 @@
 #include "main/Runner.h"
 
+#include <SDL.h>
+
 #include <CLI/CLI.hpp>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <iostream>
+#include <memory>
+#include <optional>
 
 #include "main/Runtime.h"
+#include "main/Script.h"
 #include "platform/core/Log.h"
+#include "platform/sdl/DataFolder.h"
+#include "platform/sdl/Display.h"
+#include "platform/sdl/Drawer.h"
+#include "platform/sdl/Lifecycle.h"
+#include "platform/sdl/MixerAudio.h"
+#include "platform/sdl/PointerTracker.h"
+#include "platform/sdl/Session.h"
 
 namespace game {
 
+namespace {
+
+constexpr float kHeadlessDt = 1.0f / 60.0f;
+
+double rounded(float v) { return std::round(static_cast<double>(v) * 10000.0) / 10000.0; }
+
+nlohmann::ordered_json objectNode(const eng::GameObject& o) {
+  nlohmann::ordered_json j;
+  j["path"] = o.path();
+  j["name"] = o.name();
+  j["tag"] = o.tag();
+  j["active"] = o.activeSelf();
+  j["activeInScene"] = o.activeInScene();
+  eng::Vec3 p = o.worldPosition();
+  j["position"] = {rounded(p.x), rounded(p.y), rounded(p.z)};
+  const eng::Renderer* r = o.get<eng::Renderer>();
+  j["sortingOrder"] = r ? nlohmann::ordered_json(r->sortingOrder) : nlohmann::ordered_json(nullptr);
+  auto comps = nlohmann::ordered_json::array();
+  for (const auto& c : o.components()) {
+    if (c->pendingRemoval()) continue;
+    nlohmann::ordered_json cj;
+    cj["type"] = c->type() ? c->type()->name : std::string("?");
+    cj["enabled"] = c->enabled();
+    comps.push_back(cj);
+  }
+  j["components"] = comps;
+  auto kids = nlohmann::ordered_json::array();
+  for (const eng::GameObject* ch : o.children())
+    if (!ch->pendingRemoval()) kids.push_back(objectNode(*ch));
+  j["children"] = kids;
+  return j;
+}
+
+bool writeText(const std::string& file, const std::string& text) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << text;
+  return static_cast<bool>(out);
+}
+
+std::string everyPath(const std::string& dir, uint64_t frame) {
+  char name[32];
+  std::snprintf(name, sizeof name, "frame_%06llu.png", static_cast<unsigned long long>(frame));
+  return (std::filesystem::path(dir) / name).string();
+}
+
+}  // namespace
+
 std::vector<std::string> checkSceneFile(const std::string& file) {
+  // Sounds load through the mixer as in the game (OGG too), on the dummy driver.
+  eng::sdl::Session sdl({.headless = true, .video = false, .audio = true});
+  std::unique_ptr<eng::sdl::MixerAudio> mixer;
+  if (!eng::sdl::MixerAudio::isOpen()) mixer = std::make_unique<eng::sdl::MixerAudio>();
   RuntimeOptions o;
   o.dataDir = ":memory:";
   Runtime rt(o);
+  if (eng::sdl::MixerAudio::isOpen()) rt.assets.decodeAudio = &eng::sdl::MixerAudio::loadClip;
   eng::Log::setEcho(false);
   return rt.world.loadSceneFile(file);
+}
+
+nlohmann::ordered_json sceneTree(const eng::World& world) {
+  nlohmann::ordered_json root;
+  root["scene"] = world.sceneName();
+  root["frame"] = world.frameCount();
+  root["time"] = world.time();
+  auto objs = nlohmann::ordered_json::array();
+  for (const eng::GameObject* o : world.roots())
+    if (!o->pendingRemoval()) objs.push_back(objectNode(*o));
+  root["objects"] = objs;
+  return root;
+}
+
+int runGame(const RunOptions& opt) {
+  eng::Log::setEcho(true);
+
+  std::optional<ScriptPlayer> player;
+  if (!opt.script.empty()) {
+    std::vector<std::string> errors;
+    Script s = Script::load(opt.script, errors);
+    for (auto& e : errors) std::cerr << e << '\n';
+    if (!errors.empty()) return 2;
+    player.emplace(std::move(s));
+  }
+
+  eng::sdl::Session sdl({.headless = opt.headless, .video = true, .audio = !opt.mute});
+  if (!sdl.videoOk()) {
+    std::cerr << "cannot start SDL: " << sdl.error() << '\n';
+    return 1;
+  }
+  eng::sdl::Display display;
+  std::string err;
+  eng::sdl::DisplayOptions dopt;
+  dopt.width = opt.width;
+  dopt.height = opt.height;
+  dopt.headless = opt.headless;
+  if (!display.open(dopt, err)) {
+    std::cerr << err << '\n';
+    return 1;
+  }
+
+  std::unique_ptr<eng::sdl::MixerAudio> mixer;
+  if (!opt.mute) {
+    mixer = std::make_unique<eng::sdl::MixerAudio>();
+    if (!mixer->ok()) {
+      eng::Log::line("Audio: " + mixer->error() + "; the game runs silent");
+      mixer.reset();
+    }
+  }
+
+  // Destroyed in reverse: the world (and its textures and sounds) first, then the drawer.
+  eng::sdl::SceneDrawer drawer(display.renderer());
+  RuntimeOptions ro;
+  ro.headless = opt.headless;
+  ro.dataDir = opt.dataDir.empty() ? eng::sdl::playerDataDir() : opt.dataDir;
+  ro.serverUrl = opt.serverUrl;
+  if (!opt.scene.empty()) ro.startScene = opt.scene;
+  Runtime rt(ro);
+  eng::World& world = rt.world;
+  if (mixer) {
+    rt.assets.decodeAudio = &eng::sdl::MixerAudio::loadClip;
+    world.setAudio(mixer.get());
+  }
+  world.setScreenSize(display.outputSize());
+
+  auto errors = rt.start();
+  for (auto& e : errors) eng::Log::line(e);
+  if (!errors.empty()) return 1;
+
+  eng::sdl::PointerQueue queue;
+  eng::sdl::PointerTracker tracker(queue);
+  // Headless, no system event can send the game to the background.
+  eng::sdl::Lifecycle life(opt.headless ? nullptr : display.window(), opt.headless ? nullptr : mixer.get());
+  Uint64 freq = SDL_GetPerformanceFrequency();
+  Uint64 last = SDL_GetPerformanceCounter();
+  const double interval = 1.0 / display.refreshRate();
+  // Back from the background the clock restarts, so the first frame is an ordinary one.
+  life.onChange = [&](bool background) {
+    if (!background) last = SDL_GetPerformanceCounter();
+  };
+  auto handle = [&](const SDL_Event& e) {
+    tracker.setScreen(display.outputSize(), display.pixelScale());
+    tracker.handle(e);
+    if (!opt.headless || e.type == SDL_QUIT) life.handle(e);
+  };
+
+  int status = 0;
+  auto shoot = [&](const std::string& file) {
+    std::string e;
+    if (!display.savePng(file, e)) {
+      eng::Log::line("Screenshot: " + e);
+      status = 1;
+    }
+  };
+  if (opt.screenshotEvery > 0) {
+    std::error_code ec;
+    std::filesystem::create_directories(opt.screenshotDir, ec);
+  }
+
+  uint64_t frames = 0;
+  while (!life.quitRequested()) {
+    SDL_Event e;
+    if (life.background()) {
+      // Nothing runs or draws until the app is back; wait for the system to say so.
+      if (SDL_WaitEventTimeout(&e, 250)) handle(e);
+      while (SDL_PollEvent(&e)) handle(e);
+      continue;
+    }
+    while (SDL_PollEvent(&e)) handle(e);
+    if (life.quitRequested() || life.background()) continue;
+
+    Uint64 now = SDL_GetPerformanceCounter();
+    float dt = opt.headless ? kHeadlessDt : static_cast<float>(static_cast<double>(now - last) / freq);
+    last = now;
+    world.setScreenSize(display.outputSize());
+    if (player) player->beforeFrame(world, queue);
+    queue.fill(world.input());
+    world.step(dt);
+    ++frames;
+
+    bool end = rt.device.quitRequested() || (opt.frames >= 0 && frames >= static_cast<uint64_t>(opt.frames));
+    bool every = opt.screenshotEvery > 0 && frames % static_cast<uint64_t>(opt.screenshotEvery) == 0;
+    if (!opt.headless || every) {
+      drawer.draw(world);
+      if (every) shoot(everyPath(opt.screenshotDir, frames));
+      if (!opt.headless) display.present();
+    }
+    if (end) break;
+    if (!opt.headless) {
+      // Vsync paces the loop; where presenting does not wait (some drivers), wait out the frame here.
+      double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+      if (spent < interval - 0.001) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000.0));
+    }
+  }
+
+  if (!opt.screenshot.empty()) {
+    // The world has not moved since its last step: this draws the last frame again.
+    drawer.draw(world);
+    shoot(opt.screenshot);
+  }
+  if (!opt.dumpScene.empty() && !writeText(opt.dumpScene, sceneTree(world).dump(2) + "\n")) {
+    eng::Log::line("Dump: cannot write " + opt.dumpScene);
+    status = 1;
+  }
+  return status;
 }
 
 int runMain(int argc, char** argv) {
   CLI::App app{"Quillamere: a touch game for young children"};
   std::string checkScene;
-  bool headless = false;
-  int frames = -1;
-  std::string scene, dataDir, server;
+  RunOptions o;
+  std::pair<int, std::string> every{0, ""};
+  std::string size;
   app.add_option("--check-scene", checkScene, "Check a scene file and exit (non-zero on errors)");
-  app.add_flag("--headless", headless, "Run without a window, in frames of 1/60 s");
-  app.add_option("--frames", frames, "Stop after this many frames");
-  app.add_option("--scene", scene, "Start at this scene instead of the splash");
-  app.add_option("--data-dir", dataDir, "Folder of the preference store");
-  app.add_option("--server", server, "Base address of the maker's server");
+  app.add_flag("--headless", o.headless, "Run without a window, in frames of 1/60 s");
+  app.add_option("--frames", o.frames, "Stop after this many frames");
+  app.add_option("--scene", o.scene, "Start at this scene instead of the splash");
+  app.add_option("--data-dir", o.dataDir, "Folder of the preference store");
+  app.add_option("--server", o.serverUrl, "Base address of the maker's server");
+  app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame");
+  app.add_option("--screenshot-every", every, "N DIR: write a PNG every N frames into DIR");
+  app.add_option("--dump-scene", o.dumpScene, "Write the scene tree as JSON at exit");
+  app.add_option("--script", o.script, "Play timed pointer and key events from a file");
+  app.add_option("--size", size, "Window size WIDTHxHEIGHT (default 1000x600)");
+  app.add_flag("--mute", o.mute, "No sound device (sounds only keep time)");
   CLI11_PARSE(app, argc, argv);
 
   if (!checkScene.empty()) {
@@ -36,21 +257,26 @@ int runMain(int argc, char** argv) {
     if (errors.empty()) std::cout << checkScene << ": ok\n";
     return errors.empty() ? 0 : 1;
   }
-
-  RuntimeOptions o;
-  o.headless = true;
-  o.dataDir = dataDir;
-  o.serverUrl = server;
-  if (!scene.empty()) o.startScene = scene;
-  Runtime rt(o);
-  auto errors = rt.start();
-  for (auto& e : errors) eng::Log::line(e);
-  if (!errors.empty()) return 1;
-  for (int f = 0; frames < 0 || f < frames; ++f) {
-    rt.world.step(1.0f / 60.0f);
-    if (rt.device.quitRequested()) break;
+  if (app.count("--screenshot-every")) {
+    if (every.first <= 0 || every.second.empty()) {
+      std::cerr << "--screenshot-every takes a frame count above 0 and a folder\n";
+      return 2;
+    }
+    o.screenshotEvery = every.first;
+    o.screenshotDir = every.second;
   }
-  return 0;
+  if (!size.empty()) {
+    int w = 0, h = 0;
+    char x = 0, extra = 0;
+    if (std::sscanf(size.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || x != 'x' || w < 16 || h < 16 || w > 8192 ||
+        h > 8192) {
+      std::cerr << "--size takes WIDTHxHEIGHT, for example 1200x600\n";
+      return 2;
+    }
+    o.width = w;
+    o.height = h;
+  }
+  return runGame(o);
 }
 
 }  // namespace game

@@ -3,10 +3,38 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/World.h"
+
 namespace game {
 
 /// Checks a scene or template file without starting the game; returns its errors.
 std::vector<std::string> checkSceneFile(const std::string& file);
+
+/// What one run of the game does (the command line's options; docs/running.md).
+struct RunOptions {
+  /// No window: the offscreen video driver and the dummy audio driver, frames of exactly 1/60 s.
+  bool headless = false;
+  /// Stop after this many frames (negative: run until the game quits or the window closes).
+  int frames = -1;
+  std::string scene;  // start here instead of the splash
+  std::string dataDir;
+  std::string serverUrl;
+  std::string screenshot;  // PNG of the last frame
+  int screenshotEvery = 0;
+  std::string screenshotDir;  // with screenshotEvery: frame_000030.png ... every N frames
+  std::string dumpScene;      // the scene tree as JSON at exit
+  std::string script;         // timed pointer and key events
+  int width = 1000;
+  int height = 600;
+  bool mute = false;  // no sound device: audio only keeps time
+};
+
+/// Runs the game; returns the process's exit code.
+int runGame(const RunOptions& options);
+
+/// The scene tree as --dump-scene writes it: per object its path, name, tag, active flag, world
+/// position, sorting order, component types with their enabled flag, and children.
+nlohmann::ordered_json sceneTree(const eng::World& world);
 
 int runMain(int argc, char** argv);
 

@@ -79,6 +79,9 @@ void Animator::advance(float dt) {
   if (finished_) return;
   float len = std::max(clip.length, 1e-4f);
   float now = time_ + dt * speed;
+  if (!std::isfinite(now) || now < 0) return;  // a speed of infinity or below 0 holds the clip where it is
+  // A looping clip far behind (a huge speed) skips whole turns instead of firing each one.
+  if (clip.loop && now >= len * 64) now = std::fmod(now, len) + len;
 
   // Events fire when the clip time passes them (a restart includes time 0).
   auto fire = [&](float from, float to, bool includeFrom) {

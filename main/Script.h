@@ -1,0 +1,53 @@
+// Scripted pointer and key input for the headless runner and for tests: a small text format of timed
+// events (docs/running.md describes it), played into the same queue the device's events go to.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/World.h"
+#include "platform/sdl/PointerQueue.h"
+
+namespace game {
+
+struct ScriptEvent {
+  enum class Action { Press, Move, Release, Back, Pointer };
+  Action action = Action::Move;
+  bool byFrame = false;  // `frame N` rather than `at SECONDS`
+  double time = 0;       // unscaled seconds since the first frame began
+  uint64_t frame = 0;    // 1 is the first frame
+  bool hasPoint = false;
+  bool screen = false;  // the point is in screen pixels (y down), not a world point
+  eng::Vec2 point;
+  bool touch = false;  // Pointer: the pointer is a finger from here on (else the mouse)
+  int line = 0;
+};
+
+struct Script {
+  std::vector<ScriptEvent> events;
+
+  /// Reads script text. Errors name `source` and the line; with any error no event is kept.
+  static Script parse(const std::string& text, const std::string& source, std::vector<std::string>& errors);
+  static Script load(const std::string& file, std::vector<std::string>& errors);
+};
+
+/// Hands a script's events to a pointer queue as their frames come.
+class ScriptPlayer {
+ public:
+  explicit ScriptPlayer(Script script);
+  /// Before each world.step(): queues every event due at the frame about to run, which is frame
+  /// world.frameCount() + 1 and begins at world.unscaledTime(). World points go through the main
+  /// camera of that moment.
+  void beforeFrame(const eng::World& world, eng::sdl::PointerQueue& queue);
+  bool finished() const { return next_ >= pending_.size(); }
+
+ private:
+  std::vector<ScriptEvent> pending_;  // in file order
+  std::vector<bool> sent_;
+  size_t next_ = 0;  // first event not yet sent
+  bool touch_ = false;
+  bool havePos_ = false;
+  eng::Vec2 pos_;
+};
+
+}  // namespace game

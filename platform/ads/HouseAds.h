@@ -1,0 +1,92 @@
+// The advertising service of desktop builds: house ads for the maker's other games, whose pictures
+// come from the maker's server. The banner and the interstitial belong to the platform, above every
+// scene; the window runner draws them from overlay() and routes the pointer through handlePointer().
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ads/Ads.h"
+#include "platform/core/Math.h"
+#include "platform/core/Texture.h"
+#include "platform/core/World.h"
+#include "platform/net/HttpClient.h"
+
+namespace eng::ads {
+
+/// Where the creatives are, relative to the server's base address.
+struct HouseAdsConfig {
+  /// Served for every banner unit not listed in unitPaths.
+  std::string bannerPath = "/ads/banner.svg";
+  /// Served for every interstitial unit not listed in unitPaths.
+  std::string interstitialPath = "/ads/interstitial.svg";
+  /// Ad unit id to creative path, for units that need their own picture.
+  std::map<std::string, std::string> unitPaths;
+};
+
+/// A rectangle in screen pixels (y down).
+struct ScreenRect {
+  float x = 0, y = 0, w = 0, h = 0;
+  bool contains(Vec2 p) const { return p.x >= x && p.y >= y && p.x <= x + w && p.y <= y + h; }
+};
+
+class HouseAds : public AdsService {
+ public:
+  /// `http` must outlive this service; `serverUrl` is the base address ("http://127.0.0.1:8765").
+  /// A creative path ending in ".svg" is fetched as text and rasterised, any other as a picture.
+  HouseAds(net::HttpClient& http, std::string serverUrl, HouseAdsConfig config = {});
+  /// Cancels pending downloads. Ads handed out keep working as empty ads that never load.
+  ~HouseAds() override;
+  HouseAds(const HouseAds&) = delete;
+  HouseAds& operator=(const HouseAds&) = delete;
+
+  std::shared_ptr<BannerView> createBanner(const std::string& unitId, AdSize size, AdPosition pos) override;
+  std::shared_ptr<Interstitial> createInterstitial(const std::string& unitId) override;
+  /// Finishes downloads that completed (after the web client's poll) and raises the closed event of
+  /// an interstitial whose close button was pressed.
+  void update() override;
+  bool interstitialShowing() const override;
+
+  /// What the window runner draws after the scene, in this order: the banner (when bannerVisible),
+  /// then, when interstitialShowing, the backdrop over the whole screen, the interstitial picture and
+  /// the close button. Rectangles are in screen pixels for the screen size given.
+  struct Overlay {
+    TexturePtr banner;
+    bool bannerVisible = false;
+    ScreenRect bannerRect;
+    TexturePtr interstitial;
+    bool interstitialShowing = false;
+    Color backdrop{0, 0, 0, 1};
+    ScreenRect interstitialRect;
+    TexturePtr closeButton;
+    ScreenRect closeRect;
+  };
+  /// The textures are shared; do not edit them. Do not keep the result across frames.
+  Overlay overlay(Vec2 screenSize);
+  /// Some banner made by this service has its creative (shown or not).
+  bool bannerLoaded() const;
+
+  /// One frame's primary pointer, before the world sees it. Returns true when the overlay took it:
+  /// the runner then hides this frame's press and release from the world. A shown interstitial
+  /// takes every press and release; a release over its close button after a press on it closes it
+  /// (the closed event follows in the next update()). The banner takes presses inside it.
+  bool handlePointer(Vec2 screenPos, bool pressed, bool released, Vec2 screenSize);
+  /// The back key closes a shown interstitial, as on the phone. Returns true when it did.
+  bool handleBack();
+  /// Both of the above on one frame's input, before World::step(): what the overlay takes is removed
+  /// (press, release, the held state of a press it took, the back key it used).
+  void filterInput(InputState& in, Vec2 screenSize);
+
+  /// Layout helpers shared by overlay() and handlePointer().
+  static float bannerHeight(const Texture& picture, Vec2 screenSize);
+  static ScreenRect fitRect(const Texture& picture, Vec2 screenSize);
+  static ScreenRect closeButtonRect(const ScreenRect& ad);
+
+  struct Core;
+
+ private:
+  std::shared_ptr<Core> core_;
+};
+
+}  // namespace eng::ads

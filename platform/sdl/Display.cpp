@@ -1,0 +1,99 @@
+#include "platform/sdl/Display.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <memory>
+
+namespace eng::sdl {
+
+Display::~Display() { close(); }
+
+bool Display::open(const DisplayOptions& o, std::string& error) {
+  close();
+  Uint32 flags = o.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+  if (!window_) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  if (o.headless) {
+    // The offscreen driver has no GPU: the software renderer draws into the window's surface.
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  } else {
+    Uint32 rf = SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    renderer_ = SDL_CreateRenderer(window_, -1, rf);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!renderer_) {
+    error = std::string("cannot create a renderer: ") + SDL_GetError();
+    close();
+    return false;
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  return true;
+}
+
+void Display::close() {
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  renderer_ = nullptr;
+  window_ = nullptr;
+}
+
+Vec2 Display::outputSize() const {
+  if (!renderer_) return {0, 0};
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) SDL_GetWindowSize(window_, &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+Vec2 Display::pixelScale() const {
+  if (!window_) return {1, 1};
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  Vec2 out = outputSize();
+  if (ww <= 0 || wh <= 0 || out.x <= 0 || out.y <= 0) return {1, 1};
+  return {out.x / ww, out.y / wh};
+}
+
+int Display::refreshRate() const {
+  SDL_DisplayMode m{};
+  int index = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+  if (index < 0 || SDL_GetCurrentDisplayMode(index, &m) != 0 || m.refresh_rate <= 0) return 60;
+  return m.refresh_rate;
+}
+
+bool Display::minimized() const { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED); }
+
+void Display::present() {
+  if (renderer_) SDL_RenderPresent(renderer_);
+}
+
+bool Display::savePng(const std::string& file, std::string& error) const {
+  if (!renderer_) {
+    error = "no renderer";
+    return false;
+  }
+  Vec2 size = outputSize();
+  int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+  // Three bytes a pixel: a window surface has no alpha worth keeping.
+  std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> shot(
+      SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24), SDL_FreeSurface);
+  if (!shot) {
+    error = SDL_GetError();
+    return false;
+  }
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) != 0) {
+    error = std::string("cannot read the frame: ") + SDL_GetError();
+    return false;
+  }
+  if (IMG_SavePNG(shot.get(), file.c_str()) != 0) {
+    error = std::string("cannot write ") + file + ": " + IMG_GetError();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace eng::sdl

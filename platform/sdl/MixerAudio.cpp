@@ -1,0 +1,209 @@
+#include "platform/sdl/MixerAudio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include "platform/core/Log.h"
+
+namespace eng::sdl {
+
+namespace {
+std::atomic<bool> g_open{false};  // SDL_mixer is one global mixer: one backend at a time
+constexpr int kChannelStep = 8;
+
+Mix_Chunk* chunkOf(const AudioClipPtr& c) { return c ? static_cast<Mix_Chunk*>(c->backend.get()) : nullptr; }
+
+int mixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+}  // namespace
+
+MixerAudio::MixerAudio() {
+  if (g_open) {
+    error_ = "the mixer is already open";
+    return;
+  }
+  if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error_ = std::string("no audio: ") + SDL_GetError();
+    return;
+  }
+  Mix_Init(MIX_INIT_OGG);
+  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    error_ = std::string("cannot open the mixer: ") + Mix_GetError();
+    Mix_Quit();
+    return;
+  }
+  allocated_ = 0;
+  Mix_AllocateChannels(kChannelStep);
+  open_ = g_open = true;
+}
+
+MixerAudio::~MixerAudio() {
+  if (!open_) return;
+  Mix_HaltChannel(-1);
+  Mix_CloseAudio();
+  Mix_Quit();
+  g_open = false;
+}
+
+AudioClipPtr MixerAudio::loadClip(const std::string& file, std::string& error) {
+  int freq = 0, channels = 0;
+  Uint16 format = 0;
+  if (!g_open || Mix_QuerySpec(&freq, &format, &channels) == 0) {
+    error = "audio is not open";
+    return nullptr;
+  }
+  Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+  if (!chunk) {
+    error = std::string("cannot load the sound: ") + Mix_GetError();
+    return nullptr;
+  }
+  auto clip = std::make_shared<AudioClip>();
+  // The chunk is already in the mixer's format: its byte count gives the length.
+  double bytesPerSecond = static_cast<double>(freq) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+  clip->length = bytesPerSecond > 0 ? static_cast<float>(chunk->alen / bytesPerSecond) : 0.0f;
+  clip->backend = std::shared_ptr<Mix_Chunk>(chunk, Mix_FreeChunk);
+  return clip;
+}
+
+bool MixerAudio::isOpen() { return g_open; }
+
+void MixerAudio::holdDevice() {
+  if (!g_open) return;
+  Mix_Pause(-1);
+  Mix_PauseMusic();
+}
+
+int MixerAudio::channelFor(const AudioSource& s) {
+  if (auto it = channels_.find(&s); it != channels_.end()) return it->second;
+  int ch;
+  if (!freeChannels_.empty()) {
+    ch = freeChannels_.back();
+    freeChannels_.pop_back();
+  } else {
+    ch = allocated_++;
+    if (open_ && allocated_ > Mix_AllocateChannels(-1)) Mix_AllocateChannels(allocated_ + kChannelStep - 1);
+  }
+  channels_[&s] = ch;
+  return ch;
+}
+
+int MixerAudio::channelOf(const AudioSource& s) const {
+  auto it = channels_.find(&s);
+  return it == channels_.end() ? -1 : it->second;
+}
+
+bool MixerAudio::started(const AudioSource& s) const {
+  auto it = voices_.find(&s);
+  return it != voices_.end() && it->second.started && !it->second.stopped;
+}
+
+void MixerAudio::start(Voice& v, int channel) {
+  v.started = true;
+  v.startedAt = now_;
+  Mix_Chunk* chunk = chunkOf(v.clip);
+  if (!open_ || !chunk) return;  // a clip without decoded sound still keeps its time
+  v.volume = v.source ? mixVolume(v.source->volume) : MIX_MAX_VOLUME;
+  Mix_Volume(channel, v.volume);
+  if (Mix_PlayChannel(channel, chunk, v.loop ? -1 : 0) < 0)
+    Log::line(std::string("Audio: cannot play ") + (v.clip ? v.clip->name : "") + ": " + Mix_GetError());
+}
+
+void MixerAudio::play(AudioSource& s, float delay) {
+  plays_.push_back({s.attached() ? s.gameObject().name() : "", s.clip ? s.clip->name : "", now_, delay, s.loop});
+  int ch = channelFor(s);
+  if (open_) Mix_HaltChannel(ch);  // from the beginning: whatever this source played is replaced
+  Voice v;
+  v.source = Ref<AudioSource>(&s);
+  v.clip = s.clip;
+  v.loop = s.loop;
+  v.startsAt = now_ + std::max(0.0f, delay);
+  if (!v.clip) v.stopped = true;
+  auto& slot = voices_[&s];
+  slot = v;
+  if (!slot.stopped && delay <= 0 && !held()) start(slot, ch);
+}
+
+void MixerAudio::stop(AudioSource& s) {
+  auto it = voices_.find(&s);
+  if (it == voices_.end()) return;
+  it->second.stopped = true;
+  if (open_) Mix_HaltChannel(channelOf(s));
+}
+
+bool MixerAudio::isPlaying(const AudioSource& s) const {
+  auto it = voices_.find(&s);
+  if (it == voices_.end()) return false;
+  const Voice& v = it->second;
+  if (v.stopped || !v.clip) return false;
+  return v.loop || v.heard < v.clip->length;
+}
+
+void MixerAudio::sourceRemoved(AudioSource& s) {
+  auto it = channels_.find(&s);
+  if (it != channels_.end()) {
+    if (open_) Mix_HaltChannel(it->second);
+    freeChannels_.push_back(it->second);
+    channels_.erase(it);
+  }
+  voices_.erase(&s);
+}
+
+void MixerAudio::applyHold() {
+  if (!open_) return;
+  if (held()) {
+    Mix_Pause(-1);
+    Mix_PauseMusic();
+  } else {
+    Mix_Resume(-1);
+    Mix_ResumeMusic();
+  }
+}
+
+void MixerAudio::setPaused(bool paused) {
+  if (paused_ == paused) return;
+  paused_ = paused;
+  applyHold();
+}
+
+void MixerAudio::setSuspended(bool suspended) {
+  if (suspended_ == suspended) return;
+  suspended_ = suspended;
+  applyHold();
+}
+
+void MixerAudio::update(double unscaledTime) {
+  double dt = unscaledTime - now_;
+  now_ = unscaledTime;
+  if (held() || dt <= 0) return;
+  for (auto it = voices_.begin(); it != voices_.end();) {
+    Voice& v = it->second;
+    const AudioSource* key = it->first;
+    if (!v.source) {
+      // Gone without word (its world went first): free the channel.
+      int ch = channelOf(*key);
+      if (ch >= 0) {
+        if (open_) Mix_HaltChannel(ch);
+        freeChannels_.push_back(ch);
+        channels_.erase(key);
+      }
+      it = voices_.erase(it);
+      continue;
+    }
+    ++it;
+    if (v.stopped) continue;
+    if (!v.started) {
+      if (now_ + 1e-9 >= v.startsAt) start(v, channelOf(*key));
+      continue;
+    }
+    v.heard += now_ - std::max(v.startedAt, now_ - dt);
+    if (open_ && chunkOf(v.clip)) {
+      int vol = mixVolume(v.source->volume);
+      if (vol != v.volume) Mix_Volume(channelOf(*key), v.volume = vol);
+    }
+  }
+}
+
+}  // namespace eng::sdl

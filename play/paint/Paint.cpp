@@ -1,0 +1,160 @@
+#include "play/paint/Paint.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/core/Parts.h"
+#include "platform/core/World.h"
+
+namespace {
+
+// Brush points far off the picture clamp here, so the pixel arithmetic cannot overflow.
+constexpr double kFar = 1 << 28;
+
+// 1 when every channel is above 0, without branches: the word has a zero byte exactly when
+// (v - 0x01010101) & ~v & 0x80808080 is not 0.
+static_assert(sizeof(eng::Rgba8) == sizeof(uint32_t));
+inline int countedBit(eng::Rgba8 p) {
+  uint32_t v;
+  std::memcpy(&v, &p, sizeof v);
+  return ((v - 0x01010101u) & ~v & 0x80808080u) == 0;
+}
+
+int64_t toPixelOffset(float units) {
+  double v = std::trunc(static_cast<double>(units * 100.0f));
+  return static_cast<int64_t>(std::clamp(v, -kFar, kFar));
+}
+
+}  // namespace
+
+void Paint::onCreate() {
+  auto* r = gameObject().get<eng::SpriteRenderer>();
+  if (!r || !r->sprite || !r->sprite->texture) return;
+  // The asset is shared by every scene that shows it: edits go into a copy.
+  const eng::SpritePtr& authored = r->sprite;
+  texture = authored->texture->copy();
+  sprite_ = eng::Sprite::create(texture, authored->rect, authored->pivot, authored->pixelsPerUnit);
+  sprite_->name = authored->name;
+  r->sprite = sprite_;
+
+  visible_ = 0;
+  for (const eng::Rgba8& p : texture->data()) visible_ += countedBit(p);
+  // Pictures are bounded well below 2^31 pixels.
+  CountPixels += static_cast<int>(visible_);
+}
+
+void Paint::onStart() {
+  if (ClearAwake) ClearAll();
+}
+
+void Paint::onUpdate() {
+  if (world().timeScale() == 0) return;
+  if (myType == PaintType::Draw)
+    PaintTexture(TargetBegin.get());
+  else if (myType == PaintType::Clear)
+    ClearTexure(TargetBegin.get());
+}
+
+void Paint::PaintTexture(eng::GameObject* tip) { brushPass(tip, PaintType::Draw); }
+
+void Paint::ClearTexure(eng::GameObject* tip) { brushPass(tip, PaintType::Clear); }
+
+void Paint::brushPass(eng::GameObject* tip, PaintType mode) {
+  if (!texture) return;
+  // Without a finished picture there is nothing to copy from.
+  if (mode == PaintType::Draw && !TargetTexture) return;
+
+  eng::Vec3 point = tip ? tip->worldPosition() : world().pointerWorld();
+  eng::Vec3 origin = gameObject().worldPosition();
+  float ox = point.x - origin.x, oy = point.y - origin.y;
+  if (!std::isfinite(ox) || !std::isfinite(oy)) return;
+
+  const int W = texture->width(), H = texture->height();
+  const int64_t cx = toPixelOffset(ox) + W / 2;
+  const int64_t cy = toPixelOffset(oy) + H / 2;
+  const int64_t hw = RectPaint_Width / 2, hh = RectPaint_Height / 2;
+
+  // Pixels of the rectangle outside the picture (or outside the finished picture) are skipped.
+  int64_t xEnd = W, yEnd = H;
+  if (mode == PaintType::Draw) {
+    xEnd = std::min<int64_t>(xEnd, TargetTexture->width());
+    yEnd = std::min<int64_t>(yEnd, TargetTexture->height());
+  }
+  const int x0 = static_cast<int>(std::clamp<int64_t>(cx - hw, 0, xEnd));
+  const int x1 = static_cast<int>(std::clamp<int64_t>(cx + hw, 0, xEnd));
+  const int y0 = static_cast<int>(std::clamp<int64_t>(cy - hh, 0, yEnd));
+  const int y1 = static_cast<int>(std::clamp<int64_t>(cy + hh, 0, yEnd));
+  if (x1 <= x0 || y1 <= y0) return;
+
+  std::vector<eng::Rgba8>& px = texture->mutableData();
+  const int n = x1 - x0;
+  int64_t delta = 0;
+  if (mode == PaintType::Draw) {
+    const std::vector<eng::Rgba8>& src = TargetTexture->data();
+    const int TW = TargetTexture->width(), TH = TargetTexture->height();
+    for (int y = y0; y < y1; ++y) {
+      eng::Rgba8* row = &px[static_cast<size_t>(H - 1 - y) * W + x0];
+      const eng::Rgba8* from = &src[static_cast<size_t>(TH - 1 - y) * TW + x0];
+      int d = 0;
+      for (int x = 0; x < n; ++x) {
+        d += countedBit(from[x]) - countedBit(row[x]);
+        row[x] = from[x];
+      }
+      delta += d;
+    }
+  } else {
+    for (int y = y0; y < y1; ++y) {
+      eng::Rgba8* row = &px[static_cast<size_t>(H - 1 - y) * W + x0];
+      int d = 0;
+      for (int x = 0; x < n; ++x) {
+        d += countedBit(row[x]);
+        row[x].a = 0;
+      }
+      delta -= d;
+    }
+  }
+  visible_ += delta;
+  texture->applyRect({x0, y0, x1 - x0, y1 - y0});
+  show();
+}
+
+void Paint::ClearAll() {
+  if (!texture) return;
+  for (eng::Rgba8& p : texture->mutableData()) p.a = 0;
+  visible_ = 0;
+  texture->apply();
+  show();
+}
+
+void Paint::FillAll() {}
+
+float Paint::CheckPixel() {
+  if (CountPixels <= 0) return 0;
+  return static_cast<float>(visible_) * 100.0f / static_cast<float>(CountPixels);
+}
+
+void Paint::SetTargetBegin(eng::GameObject* tip) { TargetBegin = eng::Ref<eng::GameObject>(tip); }
+
+void Paint::SetTargetTexture(eng::TexturePtr tex) { TargetTexture = std::move(tex); }
+
+void Paint::show() {
+  // The edited copy is what the object shows, also if its sprite was swapped meanwhile.
+  auto* r = gameObject().get<eng::SpriteRenderer>();
+  if (r && r->sprite != sprite_) r->sprite = sprite_;
+}
+
+ENG_COMPONENT(Paint) {
+  b.field("ClearAwake", &Paint::ClearAwake)
+      .field("TargetTexture", &Paint::TargetTexture)
+      .field("myType", &Paint::myType)
+      .field("RectPaint_Width", &Paint::RectPaint_Width)
+      .field("RectPaint_Height", &Paint::RectPaint_Height)
+      .field("CountPixels", &Paint::CountPixels)
+      .method("PaintTexture", &Paint::PaintTexture)
+      .method("ClearTexure", &Paint::ClearTexure)
+      .method("ClearAll", &Paint::ClearAll)
+      .method("FillAll", &Paint::FillAll)
+      .method("SetTargetBegin", &Paint::SetTargetBegin)
+      .method("SetTargetTexture", &Paint::SetTargetTexture);
+}

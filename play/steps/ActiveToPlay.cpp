@@ -1,0 +1,47 @@
+#include "play/steps/ActiveToPlay.h"
+
+#include "platform/prefs/PrefStore.h"
+
+void ActiveToPlay::onStart() {
+  if (PlayAudioFallAwake) PlayAudioFallItem();
+}
+
+void ActiveToPlay::Active() {
+  if (Help) Help->setActive(true);
+  if (auto* collider = gameObject().get<eng::Collider2D>()) collider->setEnabled(true);
+  if (ActiveAnimator) {
+    if (auto* animator = gameObject().get<eng::Animator>()) {
+      animator->setEnabled(true);
+      animator->setInteger("state", StateAction);
+    }
+  }
+  playOnOwnSource(audio_active);
+}
+
+void ActiveToPlay::PlayAudioFallItem() { playOnOwnSource(audiofall); }
+
+void ActiveToPlay::Fall() { PlayAudioFallItem(); }
+
+void ActiveToPlay::playOnOwnSource(const eng::AudioClipPtr& clip) {
+  // The setting is read at every play so a switch takes effect at the next sound.
+  auto* prefs = world().service<eng::PrefStore>();
+  if (prefs && prefs->getInt("IsSound") != 0) return;
+  if (!clip) return;
+  auto* source = gameObject().get<eng::AudioSource>();
+  if (!source) return;
+  source->clip = clip;
+  source->loop = false;
+  source->play();
+}
+
+ENG_COMPONENT(ActiveToPlay) {
+  b.field("Help", &ActiveToPlay::Help)
+      .field("ActiveAnimator", &ActiveToPlay::ActiveAnimator)
+      .field("StateAction", &ActiveToPlay::StateAction)
+      .field("PlayAudioFallAwake", &ActiveToPlay::PlayAudioFallAwake)
+      .field("audiofall", &ActiveToPlay::audiofall)
+      .field("audio_active", &ActiveToPlay::audio_active)
+      .method("Active", &ActiveToPlay::Active)
+      .method("PlayAudioFallItem", &ActiveToPlay::PlayAudioFallItem)
+      .method("Fall", &ActiveToPlay::Fall);
+}

@@ -1,0 +1,134 @@
+#include "services/promo/ZoneBFeed.h"
+
+#include <pugixml.hpp>
+
+namespace promo {
+
+namespace {
+
+/// Length of the valid UTF-8 sequence at the start of `s` and its code point; 0 when invalid.
+size_t decodeOne(std::string_view s, char32_t& cp) {
+  auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+  unsigned char c = b(0);
+  if (c < 0x80) {
+    cp = c;
+    return 1;
+  }
+  size_t n;
+  char32_t min;
+  if ((c & 0xE0) == 0xC0) {
+    n = 2, cp = c & 0x1F, min = 0x80;
+  } else if ((c & 0xF0) == 0xE0) {
+    n = 3, cp = c & 0x0F, min = 0x800;
+  } else if ((c & 0xF8) == 0xF0) {
+    n = 4, cp = c & 0x07, min = 0x10000;
+  } else {
+    return 0;
+  }
+  if (s.size() < n) return 0;
+  for (size_t i = 1; i < n; ++i) {
+    if ((b(i) & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (b(i) & 0x3F);
+  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return n;
+}
+
+/// All the text below an element, concatenated in document order (walked without recursion, so deep
+/// nesting costs no stack); a text, comment or processing instruction node's own text.
+std::string textContent(const pugi::xml_node& node) {
+  std::string out;
+  switch (node.type()) {
+    case pugi::node_pcdata:
+    case pugi::node_cdata:
+    case pugi::node_comment:
+    case pugi::node_pi:
+      return node.value();
+    case pugi::node_element:
+      break;
+    default:
+      return out;
+  }
+  pugi::xml_node n = node.first_child();
+  while (n) {
+    if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) out += n.value();
+    if (n.type() == pugi::node_element && n.first_child()) {
+      n = n.first_child();
+      continue;
+    }
+    while (n != node && !n.next_sibling()) n = n.parent();
+    if (n == node) break;
+    n = n.next_sibling();
+  }
+  return out;
+}
+
+/// pugixml accepts some documents that are not well-formed XML; a feed must also have exactly one
+/// top-level element and its declaration, if any, first.
+bool wellFormedTopLevel(const pugi::xml_document& doc) {
+  int elements = 0;
+  bool first = true;
+  for (pugi::xml_node n = doc.first_child(); n; n = n.next_sibling()) {
+    if (n.type() == pugi::node_element) ++elements;
+    if (n.type() == pugi::node_declaration && !first) return false;
+    first = false;
+  }
+  return elements == 1;
+}
+
+}  // namespace
+
+size_t utf16Length(std::string_view s, size_t stopAt) {
+  size_t units = 0;
+  while (!s.empty() && units < stopAt) {
+    char32_t cp = 0;
+    size_t n = decodeOne(s, cp);
+    if (n == 0) {
+      units += 1;
+      n = 1;
+    } else {
+      units += cp >= 0x10000 ? 2 : 1;
+    }
+    s.remove_prefix(n);
+  }
+  return units;
+}
+
+bool feedWithinLimit(std::string_view body) { return utf16Length(body, kZoneBFeedLimit) < kZoneBFeedLimit; }
+
+std::vector<std::string> splitList(std::string_view text, char separator) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (true) {
+    size_t at = text.find(separator, start);
+    if (at == std::string_view::npos) {
+      out.emplace_back(text.substr(start));
+      return out;
+    }
+    out.emplace_back(text.substr(start, at - start));
+    start = at + 1;
+  }
+}
+
+ZoneBFeed readZoneBFeed(std::string_view text) {
+  ZoneBFeed feed;
+  if (text.empty()) return feed;
+
+  pugi::xml_document doc;
+  constexpr unsigned flags = pugi::parse_default | pugi::parse_declaration | pugi::parse_comments | pugi::parse_pi;
+  pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size(), flags, pugi::encoding_utf8);
+  if (!parsed || !wellFormedTopLevel(doc)) return feed;
+
+  pugi::xml_node top = doc.first_child().next_sibling();
+  if (!top) return feed;
+  pugi::xml_node ids = top.first_child();
+  if (!ids) return feed;
+  feed.storeIds = splitList(textContent(ids));
+
+  pugi::xml_node picture = ids.next_sibling();
+  if (!picture) return feed;
+  feed.pictureLink = textContent(picture);
+  return feed;
+}
+
+}  // namespace promo

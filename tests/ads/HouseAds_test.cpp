@@ -1,0 +1,473 @@
+// The desktop house-ad service against the real development server: creatives, failed loads, the
+// interstitial's close button and closed event, and ads that outlive the scenes around them.
+#include "platform/ads/HouseAds.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "ads/MyAdsManager.h"
+#include "platform/core/World.h"
+#include "support/Harness.h"
+#include "tools/dev-server/DevServer.h"
+
+namespace {
+
+using eng::ads::AdPosition;
+using eng::ads::AdRequest;
+using eng::ads::AdSize;
+using eng::ads::HouseAds;
+using eng::ads::HouseAdsConfig;
+
+constexpr const char* kBannerUnit = "ca-app-pub-0000000000000000/1111111111";
+constexpr const char* kInterstitialUnit = "ca-app-pub-0000000000000000/2222222222";
+const eng::Vec2 kScreen{1000, 600};
+
+/// The centre of a screen rectangle.
+eng::Vec2 centre(const eng::ads::ScreenRect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
+
+/// Polls the web client and the service as the frame loop does, until `done` holds (20 s at most).
+template <class F>
+bool pump(eng::net::HttpClient& http, HouseAds& ads, F done) {
+  for (int i = 0; i < 10000; ++i) {
+    http.poll();
+    ads.update();
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return false;
+}
+
+/// Until every transfer has finished and the service has taken the results.
+bool settle(eng::net::HttpClient& http, HouseAds& ads) {
+  return pump(http, ads, [&] { return http.running() == 0; });
+}
+
+class HouseAdsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(server.start()) << server.error(); }
+
+  devsrv::DevServer server{GAME_SERVER_DIR};
+  eng::net::HttpClient http;
+};
+
+TEST_F(HouseAdsTest, CreativesLoadFromTheServer) {
+  HouseAds ads(http, server.url("/"));
+  auto banner = ads.createBanner(kBannerUnit, AdSize::SmartBanner, AdPosition::Top);
+  auto inter = ads.createInterstitial(kInterstitialUnit);
+  EXPECT_FALSE(banner->loaded());
+  EXPECT_FALSE(inter->isLoaded());
+  banner->load(AdRequest{});
+  inter->load(AdRequest{});
+  ASSERT_TRUE(pump(http, ads, [&] { return banner->loaded() && inter->isLoaded(); }));
+  EXPECT_EQ(server.requestCount("/ads/banner.svg"), 1);
+  EXPECT_EQ(server.requestCount("/ads/interstitial.svg"), 1);
+
+  // Like the network's banner view, a loaded banner is on screen until hidden.
+  auto o = ads.overlay(kScreen);
+  EXPECT_TRUE(o.bannerVisible);
+  EXPECT_FALSE(o.interstitialShowing);
+  banner->hide();
+  EXPECT_FALSE(ads.overlay(kScreen).bannerVisible);
+
+  banner->show();
+  o = ads.overlay(kScreen);
+  ASSERT_TRUE(o.bannerVisible);
+  ASSERT_NE(o.banner, nullptr);
+  EXPECT_EQ(o.banner->width(), 1000);
+  EXPECT_EQ(o.banner->height(), 90);
+  EXPECT_FLOAT_EQ(o.bannerRect.x, 0);
+  EXPECT_FLOAT_EQ(o.bannerRect.y, 0);
+  EXPECT_FLOAT_EQ(o.bannerRect.w, 1000);
+  EXPECT_FLOAT_EQ(o.bannerRect.h, 90);
+
+  // On a bigger screen the banner still spans the width and keeps its share of the height.
+  o = ads.overlay({2400, 1080});
+  EXPECT_FLOAT_EQ(o.bannerRect.w, 2400);
+  EXPECT_FLOAT_EQ(o.bannerRect.h, 162);
+
+  inter->show();
+  o = ads.overlay(kScreen);
+  ASSERT_TRUE(o.interstitialShowing);
+  ASSERT_NE(o.interstitial, nullptr);
+  EXPECT_EQ(o.interstitial->width(), 1000);
+  EXPECT_EQ(o.interstitial->height(), 600);
+  EXPECT_FLOAT_EQ(o.interstitialRect.w, 1000);
+  EXPECT_FLOAT_EQ(o.interstitialRect.h, 600);
+  ASSERT_NE(o.closeButton, nullptr);
+  // The close button sits in the top-right corner.
+  EXPECT_GT(o.closeRect.x, 850);
+  EXPECT_LT(o.closeRect.y + o.closeRect.h, 120);
+  EXPECT_TRUE(ads.interstitialShowing());
+
+  banner->hide();
+  EXPECT_FALSE(ads.overlay(kScreen).bannerVisible);
+}
+
+TEST_F(HouseAdsTest, BannerAtTheBottomWhenAskedFor) {
+  HouseAds ads(http, server.url("/"));
+  auto banner = ads.createBanner(kBannerUnit, AdSize::SmartBanner, AdPosition::Bottom);
+  banner->load(AdRequest{});
+  banner->show();
+  ASSERT_TRUE(pump(http, ads, [&] { return banner->loaded(); }));
+  auto o = ads.overlay(kScreen);
+  EXPECT_FLOAT_EQ(o.bannerRect.y, 510);
+  EXPECT_FLOAT_EQ(o.bannerRect.h, 90);
+}
+
+struct FailCase {
+  const char* name;
+  const char* path;
+  int status;        // 0: the file's own answer
+  const char* body;  // written at `path` when set
+};
+
+class HouseAdsFailTest : public ::testing::TestWithParam<FailCase> {};
+
+TEST_P(HouseAdsFailTest, ACreativeThatFailsLeavesTheAdNotLoaded) {
+  const FailCase& c = GetParam();
+  std::filesystem::path root = test::makeTempDir();
+  std::filesystem::create_directories(root / "ads");
+  if (c.body) std::ofstream(root / std::string(c.path).substr(1)) << c.body;
+  devsrv::DevServer server(root);
+  ASSERT_TRUE(server.start()) << server.error();
+  if (c.status) server.setOverride(c.path, {.status = c.status});
+
+  eng::net::HttpClient http;
+  HouseAdsConfig config;
+  config.bannerPath = c.path;
+  config.interstitialPath = c.path;
+  HouseAds ads(http, server.url("/"), config);
+  auto banner = ads.createBanner(kBannerUnit, AdSize::SmartBanner, AdPosition::Top);
+  auto inter = ads.createInterstitial(kInterstitialUnit);
+  banner->load(AdRequest{});
+  inter->load(AdRequest{});
+  banner->show();
+  ASSERT_TRUE(settle(http, ads));
+  EXPECT_EQ(server.requestCount(c.path), 2);
+
+  EXPECT_FALSE(banner->loaded());
+  EXPECT_FALSE(inter->isLoaded());
+  EXPECT_TRUE(banner->visible());  // shown, but empty: nothing to draw
+  inter->show();
+  auto o = ads.overlay(kScreen);
+  EXPECT_FALSE(o.bannerVisible);
+  EXPECT_EQ(o.banner, nullptr);
+  EXPECT_FALSE(o.interstitialShowing);
+  EXPECT_FALSE(ads.interstitialShowing());
+  // Nothing on screen, so the pointer goes to the game.
+  EXPECT_FALSE(ads.handlePointer({500, 40}, true, false, kScreen));
+  std::filesystem::remove_all(root);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HouseAdsFailTest,
+                         ::testing::Values(FailCase{"Missing", "/ads/none.svg", 0, nullptr},
+                                           FailCase{"ServerError", "/ads/banner.svg", 500, "<svg/>"},
+                                           FailCase{"NotAPicture", "/ads/broken.svg", 0, "this is not a picture"},
+                                           FailCase{"NotAPng", "/ads/broken.png", 0, "neither"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HouseAdsTest, NoServerMeansNoAds) {
+  HouseAds ads(http, "");
+  auto inter = ads.createInterstitial(kInterstitialUnit);
+  inter->load(AdRequest{});
+  ads.update();
+  EXPECT_EQ(http.running(), 0u);
+  EXPECT_FALSE(inter->isLoaded());
+}
+
+TEST_F(HouseAdsTest, CloseButtonRaisesTheClosedEventOnceInUpdate) {
+  HouseAds ads(http, server.url("/"));
+  auto inter = ads.createInterstitial(kInterstitialUnit);
+  int closes = 0;
+  std::thread::id closedOn;
+  eng::ads::Interstitial* sender = nullptr;
+  inter->onClosed = [&](eng::ads::Interstitial& s) {
+    ++closes;
+    closedOn = std::this_thread::get_id();
+    sender = &s;
+  };
+  inter->load(AdRequest{});
+  ASSERT_TRUE(pump(http, ads, [&] { return inter->isLoaded(); }));
+  inter->show();
+  ASSERT_TRUE(ads.interstitialShowing());
+  EXPECT_FALSE(inter->isLoaded());  // a shown interstitial is spent
+
+  auto o = ads.overlay(kScreen);
+  // A tap anywhere else is taken from the game but does not close the ad.
+  EXPECT_TRUE(ads.handlePointer({300, 300}, true, false, kScreen));
+  EXPECT_TRUE(ads.handlePointer({300, 300}, false, true, kScreen));
+  // Pressed on the button, released away from it: no close.
+  EXPECT_TRUE(ads.handlePointer(centre(o.closeRect), true, false, kScreen));
+  EXPECT_TRUE(ads.handlePointer({300, 300}, false, true, kScreen));
+  ads.update();
+  EXPECT_EQ(closes, 0);
+  EXPECT_TRUE(ads.interstitialShowing());
+
+  // A tap on the close button (press and release in one frame).
+  EXPECT_TRUE(ads.handlePointer(centre(o.closeRect), true, true, kScreen));
+  EXPECT_EQ(closes, 0);  // not from the pointer handling: from the next update
+  ads.update();
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(closedOn, std::this_thread::get_id());
+  EXPECT_EQ(sender, inter.get());
+  EXPECT_FALSE(ads.interstitialShowing());
+  EXPECT_FALSE(ads.overlay(kScreen).interstitialShowing);
+  ads.update();
+  EXPECT_EQ(closes, 1);
+
+  // Once closed the pointer is the game's again, and the spent ad does not show again.
+  EXPECT_FALSE(ads.handlePointer({300, 300}, true, true, kScreen));
+  inter->show();
+  EXPECT_FALSE(ads.interstitialShowing());
+}
+
+TEST_F(HouseAdsTest, BackKeyClosesTheInterstitial) {
+  HouseAds ads(http, server.url("/"));
+  auto inter = ads.createInterstitial(kInterstitialUnit);
+  int closes = 0;
+  inter->onClosed = [&](eng::ads::Interstitial&) { ++closes; };
+  EXPECT_FALSE(ads.handleBack());
+  inter->load(AdRequest{});
+  ASSERT_TRUE(pump(http, ads, [&] { return inter->isLoaded(); }));
+  inter->show();
+  EXPECT_TRUE(ads.handleBack());
+  ads.update();
+  EXPECT_EQ(closes, 1);
+  EXPECT_FALSE(ads.handleBack());
+}
+
+TEST_F(HouseAdsTest, AClosedHandlerMayReplaceTheInterstitial) {
+  // The ad manager drops the closed ad inside its handler and loads a new one.
+  HouseAds ads(http, server.url("/"));
+  std::shared_ptr<eng::ads::Interstitial> current = ads.createInterstitial(kInterstitialUnit);
+  int closes = 0;
+  std::function<void(eng::ads::Interstitial&)> handler = [&](eng::ads::Interstitial&) {
+    ++closes;
+    current = ads.createInterstitial(kInterstitialUnit);
+    current->onClosed = handler;
+    current->load(AdRequest{});
+  };
+  current->onClosed = handler;
+  current->load(AdRequest{});
+  ASSERT_TRUE(pump(http, ads, [&] { return current->isLoaded(); }));
+  std::weak_ptr<eng::ads::Interstitial> first = current;
+  current->show();
+  ASSERT_TRUE(ads.handleBack());
+  ads.update();
+  EXPECT_EQ(closes, 1);
+  EXPECT_TRUE(first.expired());
+  ASSERT_TRUE(pump(http, ads, [&] { return current->isLoaded(); }));
+  EXPECT_EQ(server.requestCount("/ads/interstitial.svg"), 2);
+}
+
+TEST_F(HouseAdsTest, BannerTakesOnlyPressesInsideIt) {
+  HouseAds ads(http, server.url("/"));
+  auto banner = ads.createBanner(kBannerUnit, AdSize::SmartBanner, AdPosition::Top);
+  banner->load(AdRequest{});
+  ASSERT_TRUE(pump(http, ads, [&] { return banner->loaded(); }));
+  // Hidden: the game gets the pointer everywhere.
+  banner->hide();
+  EXPECT_FALSE(ads.handlePointer({500, 40}, true, true, kScreen));
+  banner->show();
+  EXPECT_TRUE(ads.handlePointer({500, 40}, true, false, kScreen));
+  EXPECT_TRUE(ads.handlePointer({500, 300}, false, true, kScreen));  // the release of a press it took
+  EXPECT_FALSE(ads.handlePointer({500, 300}, true, false, kScreen));
+  EXPECT_FALSE(ads.handlePointer({500, 40}, false, true, kScreen));  // the game's press, the game's release
+}
+
+TEST_F(HouseAdsTest, FilterInputHidesWhatTheOverlayTakes) {
+  HouseAds ads(http, server.url("/"));
+  auto inter = ads.createInterstitial(kInterstitialUnit);
+  int closes = 0;
+  inter->onClosed = [&](eng::ads::Interstitial&) { ++closes; };
+  inter->load(AdRequest{});
+  ASSERT_TRUE(pump(http, ads, [&] { return inter->isLoaded(); }));
+
+  // Nothing shown: the input passes untouched.
+  eng::InputState in;
+  in.pressed = in.down = true;
+  in.back = true;
+  in.screenPos = {300, 300};
+  ads.filterInput(in, kScreen);
+  EXPECT_TRUE(in.pressed && in.down && in.back);
+
+  inter->show();
+  auto close = centre(ads.overlay(kScreen).closeRect);
+  eng::InputState press;
+  press.pressed = press.down = true;
+  press.screenPos = close;
+  ads.filterInput(press, kScreen);
+  EXPECT_FALSE(press.pressed);
+  EXPECT_FALSE(press.down);
+  eng::InputState held;
+  held.down = true;
+  held.screenPos = close;
+  ads.filterInput(held, kScreen);
+  EXPECT_FALSE(held.down);
+  eng::InputState release;
+  release.released = true;
+  release.screenPos = close;
+  ads.filterInput(release, kScreen);
+  EXPECT_FALSE(release.released);
+  ads.update();
+  EXPECT_EQ(closes, 1);
+}
+
+TEST_F(HouseAdsTest, BackKeyThroughFilterInput) {
+  HouseAds ads(http, server.url("/"));
+  auto inter = ads.createInterstitial(kInterstitialUnit);
+  int closes = 0;
+  inter->onClosed = [&](eng::ads::Interstitial&) { ++closes; };
+  inter->load(AdRequest{});
+  ASSERT_TRUE(pump(http, ads, [&] { return inter->isLoaded(); }));
+  inter->show();
+  eng::InputState in;
+  in.back = true;
+  ads.filterInput(in, kScreen);
+  EXPECT_FALSE(in.back);  // the back key closed the ad, not the game's dialog
+  ads.update();
+  EXPECT_EQ(closes, 1);
+}
+
+TEST_F(HouseAdsTest, AdsHandedOutOutliveTheService) {
+  std::shared_ptr<eng::ads::BannerView> banner;
+  std::shared_ptr<eng::ads::Interstitial> inter;
+  {
+    HouseAds ads(http, server.url("/"));
+    banner = ads.createBanner(kBannerUnit, AdSize::SmartBanner, AdPosition::Top);
+    inter = ads.createInterstitial(kInterstitialUnit);
+    banner->load(AdRequest{});
+  }
+  // The run-wide ad manager may keep its ads after a test's runtime is gone.
+  inter->load(AdRequest{});
+  inter->show();
+  banner->show();
+  http.poll();
+  EXPECT_FALSE(inter->isLoaded());
+  EXPECT_FALSE(banner->loaded());
+}
+
+// ---- Ads above the scenes ----
+
+/// Run-wide ad state, as the ad manager keeps it: no scene object is involved.
+struct SharedAds {
+  static inline std::shared_ptr<eng::ads::BannerView> banner;
+  static inline std::shared_ptr<eng::ads::Interstitial> interstitial;
+  static inline int closes = 0;
+  static void onClosed(eng::ads::Interstitial&) {
+    ++closes;
+    eng::Log::line("shared handler");
+  }
+};
+
+/// A scene component that shows the shared interstitial before its first frame.
+class AdShowProbe : public eng::Component {
+ public:
+  void onStart() override {
+    if (SharedAds::interstitial) SharedAds::interstitial->show();
+  }
+};
+ENG_COMPONENT(AdShowProbe) {}
+
+TEST_F(HouseAdsTest, AdsStayAboveSceneChangesAndTheCloseOutlivesTheScene) {
+  test::Harness h;
+  auto owned = std::make_unique<HouseAds>(h.rt->http, server.url("/"));
+  HouseAds& ads = *owned;
+  h.rt->setAds(std::move(owned));
+  auto* service = h.world.service<eng::ads::AdsService>();
+  ASSERT_EQ(service, &ads);
+
+  SharedAds::closes = 0;
+  SharedAds::banner = service->createBanner(kBannerUnit, AdSize::SmartBanner, AdPosition::Top);
+  SharedAds::interstitial = service->createInterstitial(kInterstitialUnit);
+  SharedAds::interstitial->onClosed = &SharedAds::onClosed;
+  SharedAds::banner->load(AdRequest{});
+  SharedAds::interstitial->load(AdRequest{});
+  SharedAds::banner->show();
+
+  h.loadJson(R"({"objects": [
+    {"name": "Main Camera", "components": [{"type": "Camera"}]},
+    {"name": "Picture", "components": [{"type": "SpriteRenderer", "sprite": "art/loading_bg.svg"}]}
+  ]})",
+             "First");
+  // The frame loop polls the web client and the service.
+  ASSERT_TRUE(h.runUntil([&] { return SharedAds::banner->loaded() && SharedAds::interstitial->isLoaded(); }, 20));
+
+  h.loadJson(R"({"objects": [
+    {"name": "Main Camera", "components": [{"type": "Camera"}]},
+    {"name": "Shower", "components": [{"type": "AdShowProbe"}]}
+  ]})",
+             "Second");
+  EXPECT_TRUE(ads.overlay(kScreen).bannerVisible);
+  h.step();
+  ASSERT_TRUE(ads.interstitialShowing());
+
+  // The scene whose component showed the interstitial goes away; both ads stay.
+  h.loadJson(R"({"objects": [{"name": "Main Camera", "components": [{"type": "Camera"}]}]})", "Third");
+  h.step();
+  EXPECT_EQ(h.find("Shower"), nullptr);
+  auto o = ads.overlay(kScreen);
+  EXPECT_TRUE(o.bannerVisible);
+  EXPECT_TRUE(o.interstitialShowing);
+
+  EXPECT_TRUE(ads.handlePointer(centre(o.closeRect), true, true, kScreen));
+  EXPECT_EQ(SharedAds::closes, 0);
+  h.step();
+  EXPECT_EQ(SharedAds::closes, 1);
+  EXPECT_EQ(h.logCount("shared handler"), 1);
+  EXPECT_FALSE(ads.interstitialShowing());
+  EXPECT_TRUE(ads.overlay(kScreen).bannerVisible);
+  h.step(3);
+  EXPECT_EQ(SharedAds::closes, 1);
+
+  SharedAds::banner.reset();
+  SharedAds::interstitial.reset();
+}
+
+TEST_F(HouseAdsTest, TheAdManagerRunsOnHouseAds) {
+  MyAdsManager::resetForTests();
+  test::Harness h;
+  auto owned = std::make_unique<HouseAds>(h.rt->http, server.url("/"));
+  HouseAds& ads = *owned;
+  h.rt->setAds(std::move(owned));
+
+  h.loadJson(R"({"objects": [
+    {"name": "Main Camera", "components": [{"type": "Camera"}]},
+    {"name": "AdsManager", "components": [{"type": "MyAdsManager"}]}
+  ]})",
+             "Splash");
+  // Both creatives arrive in their own time; wait for the two.
+  ASSERT_TRUE(h.runUntil(
+      [&] {
+        return MyAdsManager::interstitial && MyAdsManager::interstitial->isLoaded() && ads.bannerLoaded();
+      },
+      20));
+  EXPECT_FALSE(ads.overlay(kScreen).bannerVisible);  // hidden in the manager's first frame
+  MyAdsManager::ShowBanner();
+  EXPECT_TRUE(ads.overlay(kScreen).bannerVisible);
+
+  // A later scene shows the interstitial; the manager's scene is long gone.
+  h.loadJson(R"({"objects": [{"name": "Main Camera", "components": [{"type": "Camera"}]}]})", "Level");
+  h.step();
+  EXPECT_EQ(h.find("AdsManager"), nullptr);
+  MyAdsManager::ShowInterStitial();
+  ASSERT_TRUE(ads.interstitialShowing());
+  eng::InputState& in = h.world.input();
+  in.screenPos = centre(ads.overlay(kScreen).closeRect);
+  in.pressed = in.released = true;
+  ads.filterInput(in, kScreen);
+  h.step();
+  EXPECT_EQ(h.logCount("close called"), 1);
+  EXPECT_FALSE(ads.interstitialShowing());
+  // The manager's fresh interstitial loads its own creative.
+  ASSERT_TRUE(h.runUntil([&] { return MyAdsManager::interstitial->isLoaded(); }, 20));
+  EXPECT_EQ(server.requestCount("/ads/interstitial.svg"), 2);
+  EXPECT_TRUE(ads.overlay(kScreen).bannerVisible);
+  MyAdsManager::resetForTests();
+}
+
+}  // namespace

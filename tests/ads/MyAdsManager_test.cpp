@@ -1,0 +1,170 @@
+#include "ads/MyAdsManager.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "app/SceneFiles.h"
+#include "platform/ads/FakeAds.h"
+#include "support/Harness.h"
+
+using eng::ads::FakeAds;
+using Kind = FakeAds::Kind;
+
+namespace {
+
+const char* kSplash = R"({"objects": [{"name": "Ads", "components": [{"type": "MyAdsManager"}]}]})";
+const char* kSplashTwice = R"({"objects": [{"name": "Ads", "components": [{"type": "MyAdsManager"}]},
+                                           {"name": "Ads2", "components": [{"type": "MyAdsManager"}]}]})";
+
+struct MyAdsManagerTest : ::testing::Test {
+  void SetUp() override {
+    MyAdsManager::resetForTests();
+    auto owned = std::make_unique<FakeAds>();
+    ads = owned.get();
+    h.rt->setAds(std::move(owned));
+  }
+  void TearDown() override { MyAdsManager::resetForTests(); }
+  /// Closes the shown interstitial and lets the renewed one load.
+  void closeAndReload() {
+    ASSERT_TRUE(ads->closeInterstitial());
+    h.step(2);
+  }
+  test::Harness h;
+  FakeAds* ads = nullptr;
+};
+
+TEST_F(MyAdsManagerTest, SetsUpOnceAndEveryManagerHidesTheBannerInItsFirstFrame) {
+  h.loadJson(kSplashTwice, "Splash");
+  ASSERT_EQ(ads->created().size(), 2u);
+  EXPECT_EQ(ads->created()[0].kind, Kind::Banner);
+  EXPECT_EQ(ads->created()[0].unitId, MyAdsManager::kDefaultBannerId);
+  EXPECT_EQ(ads->created()[0].size, eng::ads::AdSize::SmartBanner);
+  EXPECT_EQ(ads->created()[0].position, eng::ads::AdPosition::Top);
+  EXPECT_EQ(ads->created()[1].kind, Kind::Interstitial);
+  EXPECT_EQ(ads->created()[1].unitId, MyAdsManager::kDefaultInterstitialId);
+  EXPECT_EQ(ads->loadCalls(Kind::Banner), 1);
+  EXPECT_EQ(ads->loadCalls(Kind::Interstitial), 1);
+  h.step();
+  EXPECT_EQ(ads->bannerCalls(), (std::vector<std::string>{"hide", "hide"}));
+  EXPECT_FALSE(ads->bannerVisible());
+  EXPECT_TRUE(MyAdsManager::interstitial->isLoaded());
+
+  MyAdsManager::ShowBanner();
+  EXPECT_TRUE(ads->bannerVisible());
+  h.loadJson(kSplash, "Splash");  // the splash again: a new manager, no new ads
+  h.step();
+  EXPECT_EQ(ads->created().size(), 2u);
+  EXPECT_EQ(ads->bannerCalls(), (std::vector<std::string>{"hide", "hide", "show", "hide"}));
+  EXPECT_FALSE(ads->bannerVisible());
+}
+
+TEST_F(MyAdsManagerTest, UnitIdentifiersHaveTheNetworksFormAndASceneCanSetThem) {
+  const std::regex form("ca-app-pub-([0-9]{16})/([0-9]{10})");
+  std::smatch banner, inter;
+  const std::string b = MyAdsManager::kDefaultBannerId, i = MyAdsManager::kDefaultInterstitialId;
+  ASSERT_TRUE(std::regex_match(b, banner, form));
+  ASSERT_TRUE(std::regex_match(i, inter, form));
+  EXPECT_EQ(banner[1], inter[1]);
+  EXPECT_NE(banner[2], inter[2]);
+
+  h.loadJson(R"({"objects": [{"name": "Ads", "components": [{"type": "MyAdsManager",
+      "BANNERID": "ca-app-pub-1234567890123456/1111111111",
+      "INTERSTITITALID": "ca-app-pub-1234567890123456/2222222222"}]}]})",
+             "Splash");
+  ASSERT_EQ(ads->created().size(), 2u);
+  EXPECT_EQ(ads->created()[0].unitId, "ca-app-pub-1234567890123456/1111111111");
+  EXPECT_EQ(ads->created()[1].unitId, "ca-app-pub-1234567890123456/2222222222");
+}
+
+TEST_F(MyAdsManagerTest, ASceneThatFailsToLoadLeavesTheIdentifiersAlone) {
+  auto errors = h.tryLoadJson(R"({"objects": [{"name": "Ads", "components": [
+      {"type": "MyAdsManager", "BANNERID": "ca-app-pub-1234567890123456/1111111111"},
+      {"type": "NoSuchPart"}]}]})");
+  EXPECT_FALSE(errors.empty());
+  EXPECT_EQ(MyAdsManager::BANNERID, MyAdsManager::kDefaultBannerId);
+  EXPECT_TRUE(ads->created().empty());
+}
+
+TEST_F(MyAdsManagerTest, InterstitialsStopAfterTheFourthShowOfTheRun) {
+  h.loadJson(kSplash, "Splash");
+  h.step();
+  // Counter before each try, and whether the try shows.
+  const std::vector<std::pair<int, bool>> tries = {{0, true}, {1, true}, {2, true}, {3, true}, {4, false}, {4, false}};
+  for (auto [before, shows] : tries) {
+    ASSERT_EQ(MyAdsManager::GetNumAdsShow(), before);
+    ASSERT_TRUE(MyAdsManager::interstitial->isLoaded());
+    int shown = ads->interstitialsShown();
+    MyAdsManager::ShowInterStitial();
+    EXPECT_EQ(ads->interstitialsShown(), shown + (shows ? 1 : 0)) << "at " << before;
+    EXPECT_EQ(ads->interstitialShowing(), shows);
+    if (shows) closeAndReload();
+  }
+  EXPECT_EQ(MyAdsManager::GetNumAdsShow(), 4);
+}
+
+TEST_F(MyAdsManagerTest, AnInterstitialThatFailedToLoadIsNeitherShownNorCountedNorRetried) {
+  ads->setNextLoadSucceeds(Kind::Interstitial, false);
+  h.loadJson(kSplash, "Splash");
+  h.step(3);
+  EXPECT_FALSE(MyAdsManager::interstitial->isLoaded());
+  MyAdsManager::ShowInterStitial();
+  EXPECT_EQ(ads->interstitialsShown(), 0);
+  EXPECT_EQ(MyAdsManager::GetNumAdsShow(), 0);
+  EXPECT_EQ(ads->createdCount(Kind::Interstitial), 1);
+  EXPECT_EQ(ads->loadCalls(Kind::Interstitial), 1);
+  EXPECT_TRUE(MyAdsManager::interstitial != nullptr);
+  EXPECT_EQ(ads->loadCalls(Kind::Banner), 1);
+}
+
+TEST_F(MyAdsManagerTest, InsideTheAuthoringEnvironmentNothingIsShownOrHidden) {
+  h.device.setEditor(true);
+  h.loadJson(kSplash, "Splash");
+  h.step();
+  ASSERT_TRUE(MyAdsManager::interstitial->isLoaded());
+  MyAdsManager::ShowBanner();
+  MyAdsManager::HideBanner();
+  MyAdsManager::ShowInterStitial();
+  EXPECT_TRUE(ads->bannerCalls().empty());
+  EXPECT_EQ(ads->interstitialsShown(), 0);
+  EXPECT_EQ(MyAdsManager::GetNumAdsShow(), 0);
+}
+
+TEST_F(MyAdsManagerTest, ACloseAfterTheShowingSceneIsGoneStillRenewsTheInterstitial) {
+  test::SceneFiles files(h);
+  files.emptyScene("Play1");
+  h.loadJson(kSplash, "Splash");
+  h.step();
+  for (int round = 1; round <= 2; ++round) {
+    std::weak_ptr<eng::ads::Interstitial> shown = MyAdsManager::interstitial;
+    MyAdsManager::ShowInterStitial();
+    ASSERT_TRUE(ads->interstitialShowing());
+    h.world.loadScene("Play1");  // the loading scene moves on before the player closes the ad
+    h.step();
+    ASSERT_EQ(h.find("Ads"), nullptr);
+    ASSERT_TRUE(ads->closeInterstitial());
+    h.step();
+    EXPECT_EQ(h.logCount("close called"), round);
+    EXPECT_EQ(ads->createdCount(Kind::Interstitial), round + 1);
+    EXPECT_NE(MyAdsManager::interstitial.get(), shown.lock().get());
+    EXPECT_FALSE(MyAdsManager::interstitial->isLoaded());  // the new one is loading
+    h.step();
+    EXPECT_TRUE(MyAdsManager::interstitial->isLoaded());
+    h.loadJson(kSplash, "Splash");
+    h.step();
+  }
+}
+
+TEST_F(MyAdsManagerTest, ShowMoreGameOpensTheMakersStorePageAndNextScreenLoadsHome) {
+  test::SceneFiles files(h);
+  files.emptyScene("Home");
+  h.loadJson(kSplash, "Splash");
+  h.step();
+  h.find("Ads")->sendMessage("ShowMoreGame", {}, true);
+  EXPECT_EQ(h.device.openedLinks(), (std::vector<std::string>{"market://search?q=pub:Tobbelwick"}));
+  h.find("Ads")->sendMessage("NextScreen", {}, true);
+  h.step();
+  EXPECT_EQ(h.world.sceneName(), "Home");
+}
+
+}  // namespace

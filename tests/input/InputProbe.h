@@ -1,0 +1,41 @@
+// A component that counts the pointer and overlap events its object gets, for routing tests.
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/core/World.h"
+
+namespace test {
+
+class InputProbe : public eng::Component {
+ public:
+  std::map<std::string, int> counts;
+  std::vector<std::string> events;    // pointer events in order: "enter", "down", ...
+  std::vector<std::string> overlaps;  // overlap events in order: "overlapEnter B", ...
+
+  int n(const std::string& what) const {
+    auto it = counts.find(what);
+    return it == counts.end() ? 0 : it->second;
+  }
+  void onPointerDown() override { note("down"); }
+  void onPointerUp() override { note("up"); }
+  void onPointerUpAsButton() override { note("click"); }
+  void onPointerEnter() override { note("enter"); }
+  void onPointerExit() override { note("exit"); }
+  void onOverlapEnter(eng::Collider2D& o) override { note("overlapEnter", o); }
+  void onOverlapStay(eng::Collider2D& o) override { note("overlapStay", o); }
+  void onOverlapExit(eng::Collider2D& o) override { note("overlapExit", o); }
+
+ private:
+  void note(const std::string& what) {
+    ++counts[what];
+    events.push_back(what);
+  }
+  void note(const std::string& what, eng::Collider2D& other) {
+    ++counts[what];
+    overlaps.push_back(what + " " + other.gameObject().name());
+  }
+};
+
+}  // namespace test
