@@ -30,7 +30,7 @@ struct BusyScene {
   std::unique_ptr<game::Runtime> rt;
   std::vector<eng::GameObject*> moving;
 
-  explicit BusyScene(bool openGl) {
+  explicit BusyScene(bool openGl, bool turned = true) {
     eng::Log::setEcho(false);
     std::string err;
     if (openGl) {
@@ -66,7 +66,7 @@ struct BusyScene {
       if (i < 200) comps.push_back({{"type", i % 2 ? "BoxCollider2D" : "CircleCollider2D"}});
       objects.push_back({{"name", "Thing" + std::to_string(i)},
                          {"position", {x(rng), y(rng)}},
-                         {"rotation", turn(rng)},
+                         {"rotation", turned ? turn(rng) : 0.0f},
                          {"scale", {s, s}},
                          {"components", comps}});
     }
@@ -106,8 +106,8 @@ void report(benchmark::State& state, double totalMs) {
 }
 
 template <class Body>
-void timed(benchmark::State& state, bool openGl, Body body) {
-  BusyScene scene(openGl);
+void timed(benchmark::State& state, bool openGl, Body body, bool turned = true) {
+  BusyScene scene(openGl, turned);
   if (!scene.ok()) {
     state.SkipWithError("no offscreen OpenGL renderer on this machine");
     return;
@@ -133,6 +133,16 @@ void BM_Frame_OpenGL(benchmark::State& state) {
     s.draw();
   });
 }
+// The same scene with no sprite turned: the software renderer blits instead of rotating a copy.
+void BM_Frame_Software_Unturned(benchmark::State& state) {
+  timed(
+      state, false,
+      [](BusyScene& s) {
+        s.frame();
+        s.draw();
+      },
+      false);
+}
 void BM_StepOnly(benchmark::State& state) {
   timed(state, false, [](BusyScene& s) { s.frame(); });
 }
@@ -144,6 +154,7 @@ void BM_DrawOnly_OpenGL(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame_Software)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame_OpenGL)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Frame_Software_Unturned)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StepOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawOnly_Software)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawOnly_OpenGL)->Unit(benchmark::kMillisecond);

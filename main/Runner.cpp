@@ -184,7 +184,7 @@ int runGame(const RunOptions& opt) {
   }
 
   uint64_t frames = 0;
-  while (!life.quitRequested()) {
+  while (!life.quitRequested() && (opt.frames < 0 || frames < static_cast<uint64_t>(opt.frames))) {
     SDL_Event e;
     if (life.background()) {
       // Nothing runs or draws until the app is back; wait for the system to say so.
@@ -204,14 +204,13 @@ int runGame(const RunOptions& opt) {
     world.step(dt);
     ++frames;
 
-    bool end = rt.device.quitRequested() || (opt.frames >= 0 && frames >= static_cast<uint64_t>(opt.frames));
     bool every = opt.screenshotEvery > 0 && frames % static_cast<uint64_t>(opt.screenshotEvery) == 0;
     if (!opt.headless || every) {
       drawer.draw(world);
       if (every) shoot(everyPath(opt.screenshotDir, frames));
       if (!opt.headless) display.present();
     }
-    if (end) break;
+    if (rt.device.quitRequested()) break;
     if (!opt.headless) {
       // Vsync paces the loop; where presenting does not wait (some drivers), wait out the frame here.
       double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;

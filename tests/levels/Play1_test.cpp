@@ -1,0 +1,106 @@
+// Level 1 played end to end with the scripted input of a child, through the real frame loop.
+#include <gtest/gtest.h>
+
+#include "main/Script.h"
+#include "platform/core/Parts.h"
+#include "platform/sdl/PointerQueue.h"
+#include "support/Harness.h"
+
+namespace {
+
+struct Play1 : ::testing::Test {
+  test::Harness h;
+  game::Script script;
+  std::unique_ptr<game::ScriptPlayer> player;
+  eng::sdl::PointerQueue queue;
+
+  void SetUp() override {
+    std::vector<std::string> errors;
+    script = game::Script::load(std::string(GAME_TEST_DIR) + "/scripts/Play1.script", errors);
+    ASSERT_TRUE(errors.empty()) << errors[0];
+    player = std::make_unique<game::ScriptPlayer>(script);
+    h.load("Play1");
+  }
+
+  /// One frame of 1/60 s with the script's input for it.
+  void frame() {
+    player->beforeFrame(h.world, queue);
+    queue.fill(h.world.input());
+    h.step();
+  }
+  /// Frames until `done` or `seconds` of play; returns whether it held.
+  template <class F>
+  bool playUntil(F done, float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i) frame();
+    return done();
+  }
+  bool active(const std::string& path) {
+    auto* o = h.path(path);
+    return o && o->activeInScene();
+  }
+};
+
+TEST_F(Play1, TheScriptPlaysFromTheFirstFrameToTheSuccessDisplay) {
+  // The start jingle, then each stage in the order a child meets them.
+  frame();
+  EXPECT_EQ(h.playsOn("BGScreen").front(), "jingle_start");
+
+  ASSERT_TRUE(playUntil([&] { return h.path("Group1/Shampoo") == nullptr; }, 5)) << "the shampoo never reached the puppy";
+  EXPECT_TRUE(active("Group1/HeadFoam/Bubbles"));
+
+  ASSERT_TRUE(playUntil([&] { return active("Group1/Suds"); }, 5)) << "the bubbles were not tapped";
+  ASSERT_TRUE(playUntil([&] { return h.path("Group1/Sponge")->get<eng::Collider2D>()->enabled(); }, 5))
+      << "the sponge never became live";
+  EXPECT_NEAR(h.path("Group1/Suds")->worldPosition().x, -0.35f, 1e-4);  // the glide's fixed end
+  EXPECT_NEAR(h.path("Group1/Suds")->worldPosition().y, -0.79f, 1e-4);
+  EXPECT_EQ(h.path("Group1/PuppySad"), nullptr);
+
+  ASSERT_TRUE(playUntil([&] { return active("Group2"); }, 15)) << "the mud was not rubbed off";
+  ASSERT_TRUE(playUntil([&] { return h.path("Group1") == nullptr; }, 3)) << "the bath group did not leave";
+
+  ASSERT_TRUE(playUntil([&] { return h.path("Group2/Towel")->get<eng::Collider2D>()->enabled(); }, 15))
+      << "the collar was not painted in";
+  ASSERT_TRUE(playUntil([&] { return active("Success"); }, 20)) << "the ears were not dried";
+  EXPECT_EQ(h.playsOn("BGScreen").back(), "success");
+  // Both ears show their finished picture.
+  EXPECT_EQ(h.path("Group2/EarLeft")->get<eng::SpriteRenderer>()->sprite->name, "art/star.svg");
+  EXPECT_EQ(h.path("Group2/EarRight")->get<eng::SpriteRenderer>()->sprite->name, "art/star.svg");
+
+  // Each release logged its coverage: the mud down to 2 or less, the collar up to 99.5 or more.
+  std::vector<double> coverage;
+  for (auto& line : h.log())
+    if (!line.empty() && line.find_first_not_of("0123456789.") == std::string::npos) coverage.push_back(std::stod(line));
+  ASSERT_EQ(coverage.size(), 2u);
+  EXPECT_LE(coverage[0], 2.0);
+  EXPECT_GE(coverage[1], 99.5);
+
+  // The next-level button (once the display has popped up) launches level 2 through the loading scene.
+  h.run(0.6f);
+  h.tap({1.3f, -1.65f});
+  EXPECT_EQ(h.world.sceneName(), "Loading");
+  EXPECT_EQ(h.prefs.getInt("UnlockLevel2"), 1);
+  EXPECT_EQ(h.prefs.getInt("Scene"), 2);
+}
+
+TEST_F(Play1, TheHomeButtonOfTheSuccessDisplayGoesHome) {
+  h.path("Control")->sendMessage("SuccessScreen");
+  h.step(40);
+  h.tap({-1.3f, -1.65f});
+  EXPECT_EQ(h.world.sceneName(), "Home");
+}
+
+TEST_F(Play1, ToolsAreLiveOnlyWhenTheirStepComes) {
+  frame();
+  EXPECT_TRUE(h.path("Group1/Shampoo")->get<eng::Collider2D>()->enabled());
+  EXPECT_FALSE(h.path("Group1/Sponge")->get<eng::Collider2D>()->enabled());
+  // Dragging the sponge before its step does nothing: it stays home.
+  h.press({3.7f, 0.9f});
+  h.step();
+  h.moveTo({0, 0});
+  h.step(10);
+  EXPECT_NEAR(h.path("Group1/Sponge")->worldPosition().x, 3.7f, 1e-4);
+  h.release();
+  h.step();
+}
+
+}  // namespace

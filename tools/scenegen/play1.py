@@ -1,0 +1,198 @@
+#!/usr/bin/env python3
+"""Writes assets/scenes/Play1.json: level 1, bath time for the puppy.
+
+The chain: drag the shampoo onto the puppy (CheckDrop) -> tap the bubbles (ActionObject; the suds
+clip calls RunAnimation on the bubbles, whose own clip calls FinishAniamtion) -> rub the mud off with the
+sponge (ClearAction1, Clear, FinishGr: the bath group slides away, the dressing group appears) -> paint
+the collar in with the brush (ClearAction1, Draw) -> dry both ears with the towel (DropPaste, no
+NextItem) -> the success display (Control1) with a home and a next-level button.
+"""
+import json, os
+
+here = os.path.dirname(os.path.abspath(__file__))
+out = os.path.join(here, "..", "..", "assets", "scenes", "Play1.json")
+
+PUPPY = [-0.35, -0.79]  # where ActionObject's glide ends; the puppy sits there
+
+
+def sprite(path, order, color=None, enabled=True):
+    c = {"type": "SpriteRenderer", "sprite": path, "sortingOrder": order}
+    if color:
+        c["color"] = color
+    if not enabled:
+        c["enabled"] = False
+    return c
+
+
+def obj(name, pos=None, comps=None, children=None, active=True, scale=None, rot=None):
+    o = {"name": name}
+    if pos is not None:
+        o["position"] = pos
+    if scale is not None:
+        o["scale"] = scale
+    if rot is not None:
+        o["rotation"] = rot
+    if not active:
+        o["active"] = False
+    o["components"] = comps or []
+    if children:
+        o["children"] = children
+    return o
+
+
+def bob(length=1.0, lift=0.15):
+    """A hint that bobs up and down forever (local position keys around its authored place)."""
+    return lambda p: {"type": "Animator", "clips": {"0": {"length": length, "loop": True, "position": [
+        [0, p], [length / 2, [p[0], p[1] + lift]], [length, p]]}}}
+
+
+def hint(name, art, pos, active=True, order=15):
+    return obj(name, pos, [sprite(art, order), bob()(pos)], active=active)
+
+
+shampoo_home = [3.5, -1.55, 0]
+sponge_home = [3.7, 0.9, 0]
+brush_home = [3.6, -1.0, 0]
+towel_home = [3.4, -1.75, 0]
+ear_left = [-1.25, -0.45, 0]
+ear_right = [0.55, -0.45, 0]
+
+group1 = obj("Group1", [0, 0, 0], [{"type": "TweenManager", "posNew": [-12, 0, 0]}], children=[
+    obj("Puppy", PUPPY, [sprite("art/puppy.svg", 2)]),
+    obj("PuppySad", PUPPY, [sprite("art/puppy_muddy_face.svg", 3)]),
+    # Revealed by the tap; its own clip hands over to the bubbles' clip.
+    obj("Suds", [-0.35, 0.9, 0], [
+        sprite("art/bubble.svg", 4),
+        {"type": "Animator", "clips": {"0": {"length": 0.6,
+            "scale": [[0, [0.2, 0.2]], [0.3, [1.4, 1.4]], [0.6, [1.1, 1.1]]],
+            "events": [{"time": 0.3, "method": "RunAnimation", "target": "Group1/HeadFoam/Bubbles"}]}}},
+    ], active=False),
+    obj("Mud", PUPPY, [sprite("art/mud.svg", 5), {"type": "Paint"}]),
+    obj("HeadFoam", [-0.35, 0.55, 0], [sprite("art/bubble.svg", 6)], scale=[2, 1.4, 1], active=False, children=[
+        obj("Bubbles", [0, 0, 0], [
+            sprite("art/foam_button.svg", 7),
+            {"type": "CircleCollider2D", "radius": 0.8, "enabled": False},
+            {"type": "Animator", "enabled": False, "clips": {"1": {"length": 0.8,
+                "scale": [[0, [0.5, 0.7]], [0.4, [0.65, 0.9]], [0.8, [0.01, 0.01]]],
+                "events": [{"time": 0.8, "method": "FinishAniamtion"}]}}},
+            {"type": "ActiveToPlay", "Help": "Group1/TapHint", "audio_active": "sounds/pop.wav"},
+            {"type": "AudioSource"},
+            {"type": "ActionObject", "enabled": False, "Char": "Group1/Suds", "Help": "Group1/TapHint",
+             "NextItem": "Group1/Sponge", "prefab": "templates/Sparkle.json", "img": "art/foam_button.svg",
+             "objectToUse": "Group1/PuppySad"},
+        ], scale=[0.5, 0.7, 1]),
+    ]),
+    hint("TapHint", "art/hand_hint.svg", [0.6, 0.3, 0], active=False),
+    # The drop zone on the puppy: a plain collider.
+    obj("PuppyTarget", [-0.35, -0.3, 0], [{"type": "BoxCollider2D", "size": [2.2, 2.2]}]),
+    obj("ShampooShadow", [3.5, -2.45, 0], [sprite("art/shadow.svg", 9)], scale=[0.8, 0.8, 1]),
+    hint("ShampooHint", "art/hand_hint.svg", [2.6, -0.7, 0]),
+    hint("HeadArrow", "art/arrow_hint.svg", [-0.35, 1.5, 0], active=False),
+    obj("Shampoo", shampoo_home, [
+        sprite("art/shampoo.svg", 10),
+        {"type": "BoxCollider2D", "size": [1.2, 1.8]},
+        {"type": "DropItem", "positionDefaultToUse": shampoo_home, "Help1": "Group1/ShampooHint",
+         "Help2": "Group1/HeadArrow", "ChangeSpriteOnMouseDown": True, "Sprite_Down": "art/shampoo_pressed.svg",
+         "BoxSize_Down": [1.2, 1.8], "layerDrap": 20, "Shadow": "Group1/ShampooShadow"},
+        {"type": "CheckDrop", "Target": "Group1/PuppyTarget", "item": "Group1/HeadFoam",
+         "NextItem": "Group1/HeadFoam/Bubbles"},
+    ]),
+    hint("SpongeHint", "art/hand_hint.svg", [2.8, 1.7, 0], active=False),
+    obj("Sponge", sponge_home, [
+        sprite("art/sponge.svg", 10),
+        {"type": "BoxCollider2D", "size": [1.4, 1.1], "enabled": False},
+        {"type": "AudioSource"},
+        {"type": "ActiveToPlay", "Help": "Group1/SpongeHint", "audio_active": "sounds/activate.wav"},
+        {"type": "DropItem", "positionDefaultToUse": sponge_home, "Help1": "Group1/SpongeHint",
+         "ChangeSpriteOnMouseDown": True, "Sprite_Down": "art/sponge_pressed.svg", "BoxSize_Down": [1.4, 1.1],
+         "layerDrap": 20},
+        {"type": "ClearAction1", "MyPaint": "Group1/Mud", "myType": 1, "RectPaint_Width": 110,
+         "RectPaint_Height": 110, "FinishGr": True, "CurrentGR": "Group1", "NextGr": "Group2",
+         "Particles": "templates/Sparkle.json", "audioeff": "sounds/scrub.wav", "IsLoopSound": True,
+         "effWater": "Group1/Sponge/Water"},
+    ], children=[obj("Water", [0, -0.5, 0], [sprite("art/bubble.svg", 11)], active=False)]),
+])
+
+group2 = obj("Group2", [0, 0, 0], active=False, children=[
+    obj("PuppyHappy", PUPPY, [sprite("art/puppy_happy.svg", 2)]),
+    obj("CollarOutline", [-0.35, -1.2, 0], [sprite("art/collar_outline.svg", 7)]),
+    obj("Collar", [-0.35, -1.2, 0], [sprite("art/collar_color.svg", 8), {"type": "Paint", "ClearAwake": True}]),
+    hint("BrushHint", "art/hand_hint.svg", [2.7, -0.3, 0]),
+    obj("Brush", brush_home, [
+        sprite("art/paintbrush.svg", 10),
+        {"type": "BoxCollider2D", "size": [0.8, 2.0]},
+        {"type": "AudioSource"},
+        {"type": "DropItem", "positionDefaultToUse": brush_home, "Help1": "Group2/BrushHint", "layerDrap": 20},
+        {"type": "ClearAction1", "MyPaint": "Group2/Collar", "PositionBegin": "Group2/Brush/Tip", "myType": 0,
+         "RectPaint_Width": 70, "RectPaint_Height": 70, "TargetTexture": "art/collar_color.svg",
+         "Next": "Group2/Towel", "Particles": "templates/Sparkle.json", "audioeff": "sounds/scrub.wav",
+         "IsLoopSound": True},
+    ], children=[obj("Tip", [0, -0.85, 0])]),
+    obj("EarLeft", ear_left, [sprite("art/ear_target_left.svg", 6), {"type": "BoxCollider2D", "size": [1.0, 1.0]}]),
+    obj("EarRight", ear_right, [sprite("art/ear_target_right.svg", 6),
+                                {"type": "BoxCollider2D", "size": [1.0, 1.0], "enabled": False}]),
+    hint("TowelHint", "art/hand_hint.svg", [2.5, -1.0, 0], active=False),
+    hint("LeftArrow", "art/arrow_hint.svg", [ear_left[0], 0.45, 0], active=False),
+    hint("RightArrow", "art/arrow_hint.svg", [ear_right[0], 0.45, 0], active=False),
+    obj("TowelRub", [0, 0, 0], [
+        sprite("art/towel_pressed.svg", 12),
+        {"type": "Animator", "enabled": False, "clips": {"1": {"length": 0.5, "loop": True, "rotation": [
+            [0, [0, 0, -12]], [0.25, [0, 0, 12]], [0.5, [0, 0, -12]]]}}},
+    ], scale=[0.7, 0.7, 1], active=False),
+    obj("Drying", [0, 0, 0], [{"type": "ParticleBurst", "sprite": "art/bubble.svg", "count": 6, "lifetime": 4.8,
+                               "speed": 0.4, "size": 0.3, "gravity": -0.2, "destroyWhenDone": False,
+                               "unscaledTime": False, "sortingOrder": 13}], active=False),
+    obj("Towel", towel_home, [
+        sprite("art/towel.svg", 10),
+        {"type": "BoxCollider2D", "size": [1.8, 1.3], "enabled": False},
+        {"type": "AudioSource"},
+        {"type": "ActiveToPlay", "Help": "Group2/TowelHint", "audio_active": "sounds/activate.wav"},
+        {"type": "SoundEffect", "audio_DoneAction": ["sounds/finish_action.wav"]},
+        {"type": "DropItem", "positionDefaultToUse": towel_home, "Help1": "Group2/TowelHint",
+         "Help2": "Group2/LeftArrow", "ChangeSpriteOnMouseDown": True, "Sprite_Down": "art/towel_pressed.svg",
+         "BoxSize_Down": [1.8, 1.3], "layerDrap": 20},
+        {"type": "DropPaste", "Target1": "Group2/EarLeft", "Target2": "Group2/EarRight",
+         "cutObject": "Group2/Drying", "charObject": "Group2/TowelRub", "EffFinishAction": "templates/Sparkle.json",
+         "Help1": "Group2/LeftArrow", "Help2": "Group2/RightArrow", "render1": "Group2/EarLeft",
+         "render2": "Group2/EarRight", "img1": "art/star.svg", "img2": "art/star.svg", "stateRun": 1,
+         "poseff1": ear_left, "poseff2": ear_right, "poschar1": [ear_left[0], ear_left[1] + 0.2, 0],
+         "poschar2": [ear_right[0], ear_right[1] + 0.2, 0], "control": "Control"},
+    ]),
+])
+
+success = obj("Success", [0, 0, 0], [
+    {"type": "Animator", "enabled": False, "clips": {"0": {"length": 0.5,
+        "scale": [[0, [0.3, 0.3]], [0.3, [1.08, 1.08]], [0.5, [1, 1]]]}}},
+], active=False, children=[
+    obj("Dim", [0, 0, 0], [sprite("art/dim.svg", 48)], scale=[10.2, 6.2, 1]),
+    obj("Card", [0, 0.3, 0], [sprite("art/success_bg.svg", 49)]),
+    obj("HomeButton", [-1.3, -1.65, 0], [sprite("art/btn_home.svg", 50), {"type": "CircleCollider2D", "radius": 0.55},
+                                         {"type": "ButtonControl", "MethodCallback": "Home"}]),
+    obj("NextButton", [1.3, -1.65, 0], [sprite("art/btn_next.svg", 50), {"type": "CircleCollider2D", "radius": 0.55},
+                                        {"type": "ButtonControl", "MethodCallback": "PlayGame2"}]),
+])
+
+scene = {
+    "comment": "Generated by tools/scenegen/play1.py; edit that script, not this file.",
+    "objects": [
+        obj("Main Camera", [0, 0, -10], [{"type": "Camera", "orthographicSize": 3, "aspect": 1.6666667}]),
+        obj("BGScreen", [0, 0, 0], [
+            {"type": "AudioSource"},
+            {"type": "SoundEffect", "audio_start": "sounds/jingle_start.wav", "audio_Finish": "sounds/success.wav",
+             "audio_1": "sounds/water_loop.wav", "audio_star1": "sounds/sparkle.wav",
+             "audio_DoneAction": ["sounds/praise1.wav", "sounds/praise2.wav", "sounds/praise3.wav",
+                                  "sounds/praise4.wav"]},
+        ]),
+        obj("Background", [0, 0, 0], [sprite("art/bathroom_bg.svg", 0)]),
+        group1,
+        group2,
+        obj("Control", [0, 0, 0], [{"type": "Control1", "effFinish": "Success", "ani": "Success"}]),
+        success,
+    ],
+}
+for o in scene["objects"]:
+    if o["name"] == "Main Camera":
+        o["tag"] = "MainCamera"
+with open(out, "w") as f:
+    json.dump(scene, f, indent=1)
+    f.write("\n")
