@@ -14,6 +14,7 @@
 
 #include "main/Runtime.h"
 #include "main/Script.h"
+#include "platform/ads/HouseAds.h"
 #include "platform/core/Log.h"
 #include "platform/sdl/DataFolder.h"
 #include "platform/sdl/Display.h"
@@ -97,6 +98,30 @@ nlohmann::ordered_json sceneTree(const eng::World& world) {
   return root;
 }
 
+namespace {
+
+/// The house ads sit above every scene, in screen pixels.
+void drawAds(SDL_Renderer* r, eng::sdl::SceneDrawer& drawer, const eng::ads::HouseAds::Overlay& o) {
+  auto blit = [&](const eng::TexturePtr& t, const eng::ads::ScreenRect& at) {
+    if (!t) return;
+    if (SDL_Texture* tex = drawer.textureFor(*t)) {
+      SDL_FRect dst{at.x, at.y, at.w, at.h};
+      SDL_RenderCopyF(r, tex, nullptr, &dst);
+    }
+  };
+  if (o.bannerVisible) blit(o.banner, o.bannerRect);
+  if (o.interstitialShowing) {
+    auto b = o.backdrop;
+    SDL_SetRenderDrawColor(r, static_cast<Uint8>(b.r * 255), static_cast<Uint8>(b.g * 255),
+                           static_cast<Uint8>(b.b * 255), static_cast<Uint8>(b.a * 255));
+    SDL_RenderFillRect(r, nullptr);
+    blit(o.interstitial, o.interstitialRect);
+    blit(o.closeButton, o.closeRect);
+  }
+}
+
+}  // namespace
+
 int runGame(const RunOptions& opt) {
   eng::Log::setEcho(true);
 
@@ -148,6 +173,10 @@ int runGame(const RunOptions& opt) {
     world.setAudio(mixer.get());
   }
   world.setScreenSize(display.outputSize());
+  // The desktop's ads are the maker's own, served with the rest from its server.
+  auto house = std::make_unique<eng::ads::HouseAds>(rt.http, rt.config.serverUrl);
+  eng::ads::HouseAds* houseAds = house.get();
+  rt.setAds(std::move(house));
 
   auto errors = rt.start();
   for (auto& e : errors) eng::Log::line(e);
@@ -201,12 +230,14 @@ int runGame(const RunOptions& opt) {
     world.setScreenSize(display.outputSize());
     if (player) player->beforeFrame(world, queue);
     queue.fill(world.input());
+    houseAds->filterInput(world.input(), world.screenSize());
     world.step(dt);
     ++frames;
 
     bool every = opt.screenshotEvery > 0 && frames % static_cast<uint64_t>(opt.screenshotEvery) == 0;
     if (!opt.headless || every) {
       drawer.draw(world);
+      drawAds(display.renderer(), drawer, houseAds->overlay(world.screenSize()));
       if (every) shoot(everyPath(opt.screenshotDir, frames));
       if (!opt.headless) display.present();
     }
@@ -221,6 +252,7 @@ int runGame(const RunOptions& opt) {
   if (!opt.screenshot.empty()) {
     // The world has not moved since its last step: this draws the last frame again.
     drawer.draw(world);
+    drawAds(display.renderer(), drawer, houseAds->overlay(world.screenSize()));
     shoot(opt.screenshot);
   }
   if (!opt.dumpScene.empty() && !writeText(opt.dumpScene, sceneTree(world).dump(2) + "\n")) {

@@ -52,6 +52,8 @@ void Animator::apply(const AnimClip& c, float t) {
     if (auto* sr = o.get<SpriteRenderer>()) sr->color = col;
     else if (auto* img = o.get<UIImage>()) img->color = col;
   }
+  if (!c.fill.empty())
+    if (auto* img = o.get<UIImage>()) img->fill = sample(c.fill, t);
   if (!c.sprite.empty()) {
     SpritePtr s = c.sprite.front().value;
     for (auto& k : c.sprite)
@@ -157,6 +159,7 @@ void readClips(Animator& a, const json& v, LoadContext& ctx) {
       else if (f == "scale") readKeys(fv, clip.scale, ctx, "scale");
       else if (f == "rotation") readKeys(fv, clip.rotation, ctx, "rotation");
       else if (f == "color") readKeys(fv, clip.color, ctx, "color");
+      else if (f == "fill") readKeys(fv, clip.fill, ctx, "fill");
       else if (f == "sprite") readKeys(fv, clip.sprite, ctx, "sprite");
       else if (f == "events") {
         if (!fv.is_array()) return ctx.error("clip " + key + ": events must be a list");

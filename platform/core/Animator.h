@@ -29,6 +29,7 @@ struct AnimClip {
   bool loop = false;
   std::vector<Key<Vec3>> position, scale, rotation;  // local position, scale, Euler degrees
   std::vector<Key<Color>> color;
+  std::vector<Key<float>> fill;  // a control layer picture's horizontal fill (a loading bar)
   std::vector<Key<SpritePtr>> sprite;  // stepped: each key holds until the next
   std::vector<AnimEvent> events;
 };

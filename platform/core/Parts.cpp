@@ -67,7 +67,7 @@ void AudioSource::onCreate() {
 }
 void AudioSource::onDestroy() { world().audio().sourceRemoved(*this); }
 
-void Canvas::onUpdate() {
+void Canvas::place() {
   // The layer follows the main camera, at 100 layer pixels per world unit.
   if (Camera* c = world().mainCamera()) {
     Vec3 p = c->gameObject().worldPosition();

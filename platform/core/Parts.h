@@ -95,7 +95,11 @@ class Canvas : public Renderer {
  public:
   /// When set, a tap on an enabled scene collider drawn at or above this layer does not reach its buttons.
   bool blockedByObjects = false;
-  void onUpdate() override;
+  void onEnable() override { place(); }
+  void onUpdate() override { place(); }
+
+ private:
+  void place();
 };
 
 /// A picture on a control layer: a rectangle of `size` layer pixels centred on the object.

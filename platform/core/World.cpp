@@ -492,7 +492,12 @@ UIButton* World::buttonAt(Vec2 p, GameObject* sceneHit, UIImage** blocker) const
   if (!top) return nullptr;
   Canvas* cv = top->canvas();
   if (cv->blockedByObjects && sceneHit) {
-    Renderer* r = sceneHit->get<SpriteRenderer>();
+    Renderer* r = nullptr;
+    for (auto& oc : sceneHit->components_)
+      if (auto* rr = dynamic_cast<Renderer*>(oc.get()); rr && !dynamic_cast<Canvas*>(rr)) {
+        r = rr;
+        break;
+      }
     int order = r ? r->sortingOrder : 0;
     if (order >= cv->sortingOrder) return nullptr;
   }

@@ -33,11 +33,13 @@ class PointerQueue {
   void clear() {
     events_.clear();
     back_ = false;
+    down_ = false;
   }
 
  private:
   std::deque<PointerEvent> events_;
   bool back_ = false;
+  bool down_ = false;
 };
 
 }  // namespace eng::sdl

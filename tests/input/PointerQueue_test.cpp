@@ -82,3 +82,18 @@ TEST(PointerQueue, BackIsForOneFrame) {
 }
 
 }  // namespace
+
+TEST(PointerQueue, AReleaseStillEndsAPressThatAnOverlayTookOver) {
+  // The ad overlay clears `down` for the game while it holds the finger; the queue keeps its own.
+  eng::sdl::PointerQueue q;
+  eng::InputState in;
+  q.press({949, 51}, false);
+  q.fill(in);
+  ASSERT_TRUE(in.pressed);
+  in.pressed = false;
+  in.down = false;  // what the overlay does with a press it takes
+  q.release({949, 51}, false);
+  q.fill(in);
+  EXPECT_TRUE(in.released);
+  EXPECT_FALSE(in.down);
+}

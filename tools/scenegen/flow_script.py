@@ -1,0 +1,33 @@
+#!/usr/bin/env python3
+"""Writes tests/scripts/Flow.script: from the splash to the home menu, level 1 through the loading scene
+(closing the house interstitial when it shows), level 1 played to its success display, the next level,
+and back home. Level 1's own script is replayed with its times shifted."""
+import os
+
+here = os.path.dirname(os.path.abspath(__file__))
+scripts = os.path.join(here, "..", "..", "tests", "scripts")
+lines = ["# Splash -> Home -> level 1 -> Loading -> Play1 -> next level -> Home (tools/scenegen/flow_script.py)",
+         "at 6.0 press -3 0.9      # level 1 on the home menu",
+         "at 6.1 release",
+         "at 10.0 press-screen 949 51   # the close button of the interstitial, if one is up",
+         "at 10.1 release"]
+offset = 11.0
+last = 0.0
+with open(os.path.join(scripts, "Play1.script")) as f:
+    for line in f:
+        line = line.strip()
+        if not line or line.startswith("#"):
+            continue
+        _, t, rest = line.split(" ", 2)
+        last = float(t) + offset
+        lines.append(f"at {last:.4f} {rest}")
+t = last + 0.8
+lines += [f"at {t:.2f} press 1.3 -1.65   # next level",
+          f"at {t + 0.1:.2f} release",
+          f"at {t + 5.0:.2f} press-screen 949 51   # the interstitial again, if one is up",
+          f"at {t + 5.1:.2f} release",
+          f"at {t + 8.0:.2f} press 3.0 -2.2   # home from level 2",
+          f"at {t + 8.1:.2f} release"]
+with open(os.path.join(scripts, "Flow.script"), "w") as f:
+    f.write("\n".join(lines) + "\n")
+print(f"ends at {t + 8.1:.1f} s")
