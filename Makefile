@@ -3,6 +3,8 @@ BUILD ?= build
 PRESET ?= dev
 JOBS ?= $(shell nproc)
 PORT ?= 8765
+# Extra options for the game, e.g. make play ARGS="--scene Play1"
+ARGS ?=
 
 .PHONY: play test build deps clean bench fuzz
 
@@ -15,7 +17,7 @@ build: deps
 
 # Starts the maker's development server on loopback, plays, and stops the server again.
 play: build
-	@tools/play.sh $(BUILD) $(PORT)
+	@tools/play.sh $(BUILD) $(PORT) $(ARGS)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

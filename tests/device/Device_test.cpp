@@ -1,0 +1,63 @@
+// The device service: which links the game may open, and what a headless run does with them.
+#include <gtest/gtest.h>
+
+#include "platform/core/Log.h"
+#include "platform/device/Device.h"
+
+namespace {
+
+struct LinkCase {
+  const char* url;
+  bool opens;
+};
+
+const LinkCase kLinks[] = {
+    {"market://details?id=com.tobbelwick.farm", true},
+    {"market://search?q=pub:Tobbelwick", true},
+    {"https://example.org/privacy", true},
+    {"HTTP://example.org/", true},
+    {"file:///etc/passwd", false},
+    {"javascript:alert(1)", false},
+    {"intent://scan/#Intent;scheme=zxing;end", false},
+    {"tel:123", false},
+    {"", false},
+    {"market", false},
+    {"https://example.org/a b", false},
+    {"https://example.org/\nx", false},
+    {"; rm -rf /", false},
+};
+
+class Links : public ::testing::TestWithParam<LinkCase> {};
+
+TEST_P(Links, OnlyTheGamesSchemesOpen) {
+  eng::Log::setEcho(false);
+  eng::Log::setCapture(true);
+  eng::Log::clear();
+  eng::GameDevice device(/*headless=*/true);
+  EXPECT_EQ(device.openLink(GetParam().url), GetParam().opens);
+  if (GetParam().opens) {
+    ASSERT_EQ(device.openedLinks().size(), 1u);
+    EXPECT_TRUE(eng::Log::contains(std::string("Open link: ") + GetParam().url));
+  } else {
+    EXPECT_TRUE(device.openedLinks().empty());
+    EXPECT_TRUE(eng::Log::contains(std::string("Refused to open link: ") + GetParam().url));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Device, Links, ::testing::ValuesIn(kLinks));
+
+TEST(Device, ReachabilityAndTheAuthoringFlagCanBeSetForTests) {
+  eng::GameDevice device(true);
+  device.setReachable(false);
+  EXPECT_FALSE(device.networkReachable());
+  device.setReachable(true);
+  EXPECT_TRUE(device.networkReachable());
+  EXPECT_FALSE(device.isEditor());
+  device.setEditor(true);
+  EXPECT_TRUE(device.isEditor());
+  EXPECT_FALSE(device.quitRequested());
+  device.quit();
+  EXPECT_TRUE(device.quitRequested());
+}
+
+}  // namespace
