@@ -253,24 +253,7 @@ class SceneBuilder : public LoadContext {
     return p;
   }
 
-  GameObject* findStaged(const std::string& path) const {
-    size_t start = 0;
-    const std::vector<GameObject*>* level = &roots;
-    GameObject* cur = nullptr;
-    while (true) {
-      size_t slash = path.find('/', start);
-      std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-      cur = nullptr;
-      for (auto* o : *level)
-        if (o->name_ == part) {
-          cur = o;
-          break;
-        }
-      if (!cur || slash == std::string::npos) return cur;
-      level = &cur->children_;
-      start = slash + 1;
-    }
-  }
+  GameObject* findStaged(const std::string& path) const { return findByPath(roots, path); }
 
   void fail(const std::string& msg) {
     std::string e = file_ + ": " + where_;

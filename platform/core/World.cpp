@@ -111,26 +111,25 @@ GameObject* World::findWithTag(const std::string& tag) const {
   return all.empty() ? nullptr : all.front();
 }
 
-GameObject* World::findPath(const std::string& path) const {
+GameObject* findByPath(const std::vector<GameObject*>& roots, const std::string& path) {
   size_t start = 0;
-  const std::vector<GameObject*>* level = &roots_;
-  GameObject* cur = nullptr;
-  while (start <= path.size()) {
+  const std::vector<GameObject*>* level = &roots;
+  while (true) {
     size_t slash = path.find('/', start);
     std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-    cur = nullptr;
+    GameObject* cur = nullptr;
     for (auto* o : *level)
-      if (o->name_ == part) {
+      if (o->name() == part) {
         cur = o;
         break;
       }
-    if (!cur) return nullptr;
-    if (slash == std::string::npos) return cur;
-    level = &cur->children_;
+    if (!cur || slash == std::string::npos) return cur;
+    level = &cur->children();
     start = slash + 1;
   }
-  return cur;
 }
+
+GameObject* World::findPath(const std::string& path) const { return findByPath(roots_, path); }
 
 void World::rebuildOrder() {
   order_.clear();
@@ -287,6 +286,10 @@ void World::tween(Component* owner, GameObject* target, const TweenSpec& spec) {
 
 void World::killTweens(GameObject* target) {
   std::erase_if(tweens_, [&](const RunningTween& t) { return t.target.get() == target; });
+}
+
+void World::killTweens(Component* owner, GameObject* target) {
+  std::erase_if(tweens_, [&](const RunningTween& t) { return t.target.get() == target && t.owner.get() == owner; });
 }
 
 size_t World::tweenCount(const GameObject* target) const {

@@ -67,6 +67,9 @@ class AssetStore {
   virtual TemplatePtr templ(const std::string& path, std::string& error) = 0;
 };
 
+/// The object at "A/B/C" below the given roots, active or not.
+GameObject* findByPath(const std::vector<GameObject*>& roots, const std::string& path);
+
 /// One play of a source, as a test or a screenshot tool reads it.
 struct PlayRecord {
   std::string object;
@@ -166,6 +169,8 @@ class World {
   // Tweens.
   void tween(Component* owner, GameObject* target, const TweenSpec& spec);
   void killTweens(GameObject* target);
+  /// Only the tweens that `owner` started on `target`.
+  void killTweens(Component* owner, GameObject* target);
   size_t tweenCount(const GameObject* target) const;
 
   // Input.

@@ -34,6 +34,8 @@ void DropItem::pickUp() {
   if (typeAction != TypeAction::Drop) return;
   if (Shadow) Shadow->setActive(false);
   moving = true;
+  // Picked up on its way home: its own glide would pull it away from the finger.
+  world().killTweens(this, &gameObject());
   if (auto* renderer = gameObject().get<eng::Renderer>()) renderer->sortingOrder += layerDrap;
   for (auto& child : OJChild) {
     if (!child) continue;

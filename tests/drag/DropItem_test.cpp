@@ -276,6 +276,12 @@ TEST_F(DropItemTest, PickedUpOnTheWayHomeTheReturnOnlyReenablesTheCollider) {
   h.press(item->worldPosition().xy());
   h.step();
   ASSERT_EQ(state(), State::Dragging);
+  // It stays under the finger: the glides home end with the pick-up.
+  eng::Vec2 finger{-1.0f, 2.0f};
+  h.moveTo(finger);
+  h.step(5);
+  EXPECT_NEAR(item->worldPosition().x, finger.x, 1e-3);
+  EXPECT_NEAR(item->worldPosition().y, finger.y, 1e-3);
   ASSERT_TRUE(h.runUntil([&] { return !drop->isInvoking("FinishBack"); }, 1.2f));
   EXPECT_EQ(state(), State::Dragging);
   EXPECT_FALSE(shown("Shadow"));
