@@ -9,10 +9,20 @@
 
 namespace game {
 
+namespace {
+eng::net::ClientSettings clientSettings(const RuntimeOptions& opts) {
+  eng::net::ClientSettings s;
+  s.caBundlePath = opts.caBundlePath;
+  return s;
+}
+}  // namespace
+
 std::vector<std::string> Runtime::defaultAssetRoots() { return {GAME_BUILD_ASSETS, GAME_SOURCE_ASSETS}; }
 
 Runtime::Runtime(const RuntimeOptions& opts)
-    : assets(opts.assetRoots.empty() ? defaultAssetRoots() : opts.assetRoots), device(opts.headless) {
+    : assets(opts.assetRoots.empty() ? defaultAssetRoots() : opts.assetRoots),
+      http(clientSettings(opts)),
+      device(opts.headless) {
   config.serverUrl = opts.serverUrl;
   config.startScene = opts.startScene;
   config.headless = opts.headless;

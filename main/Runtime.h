@@ -24,6 +24,8 @@ struct RuntimeOptions {
   std::string startScene = "Splash";
   /// Asset folders searched in order; empty: the build's generated assets, then the source assets.
   std::vector<std::string> assetRoots;
+  /// CA certificates (PEM) for HTTPS; empty: the system's (Android ships its own file).
+  std::string caBundlePath;
 };
 
 class Runtime {
