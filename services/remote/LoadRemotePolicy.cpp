@@ -40,23 +40,21 @@ void LoadRemotePolicy::RequestFromServer2() {
 }
 
 eng::Task LoadRemotePolicy::WaitForRequestData(std::string url) {
-  auto* http = world().service<eng::net::HttpClient>();
-  if (!http) co_return;
-  auto req = http->getText(url);
-  auto& done = co_await req;
-  if (!done.ok()) co_return;
-  StringDataJson = done.body();
-  ParseDataServer(StringDataJson);
+  return fetchRecord(std::move(url), &LoadRemotePolicy::ParseDataServer);
 }
 
 eng::Task LoadRemotePolicy::WaitForRequestData2(std::string url) {
+  return fetchRecord(std::move(url), &LoadRemotePolicy::ParseDataServerEnd);
+}
+
+eng::Task LoadRemotePolicy::fetchRecord(std::string url, void (LoadRemotePolicy::*parse)(const std::string&)) {
   auto* http = world().service<eng::net::HttpClient>();
   if (!http) co_return;
   auto req = http->getText(url);
   auto& done = co_await req;
   if (!done.ok()) co_return;
   StringDataJson = done.body();
-  ParseDataServerEnd(StringDataJson);
+  (this->*parse)(StringDataJson);
 }
 
 void LoadRemotePolicy::ParseDataServer(const std::string& data) {

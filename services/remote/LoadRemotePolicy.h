@@ -41,6 +41,8 @@ class LoadRemotePolicy : public eng::Component {
  private:
   eng::Task WaitForRequestData(std::string url);
   eng::Task WaitForRequestData2(std::string url);
+  /// Downloads a record and hands its body to `parse`; an error answer leaves everything as it was.
+  eng::Task fetchRecord(std::string url, void (LoadRemotePolicy::*parse)(const std::string&));
 
   std::string StringDataJson;
 };
