@@ -362,9 +362,8 @@ bool makeCertificate(const nettest::TempDir& dir, const std::string& stem, const
 TEST(Https, VerifiesTheServerCertificate) {
   nettest::TempDir dir;
   nettest::writeFile(dir / "root/hello.txt", kHello);
-  if (!makeCertificate(dir, "ip", "IP:127.0.0.1") || !makeCertificate(dir, "name", "DNS:other.invalid")) {
-    GTEST_SKIP() << "the openssl tool is needed to make test certificates";
-  }
+  // The openssl tool (in tools/deb-packages.txt) makes the test certificates.
+  ASSERT_TRUE(makeCertificate(dir, "ip", "IP:127.0.0.1") && makeCertificate(dir, "name", "DNS:other.invalid"));
   devsrv::DevServer good(dir / "root", {(dir / "ip.pem").string(), (dir / "ip.key").string()});
   devsrv::DevServer wrongName(dir / "root", {(dir / "name.pem").string(), (dir / "name.key").string()});
   ASSERT_TRUE(good.start()) << good.error();
