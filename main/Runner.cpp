@@ -242,6 +242,12 @@ int runGame(const RunOptions& opt) {
       if (!opt.headless) display.present();
     }
     if (rt.device.quitRequested()) break;
+    if (opt.headless && rt.http.running() > 0) {
+      // A request keeps real time: frames of 1/60 s of real time while one is on the wire, so the
+      // network is as fast in game time as for a player (between requests, frames run at once).
+      double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+      if (spent < kHeadlessDt) SDL_Delay(static_cast<Uint32>((kHeadlessDt - spent) * 1000.0));
+    }
     if (!opt.headless) {
       // Vsync paces the loop; where presenting does not wait (some drivers), wait out the frame here.
       double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <filesystem>
 
 namespace test {
@@ -47,6 +49,8 @@ Harness::~Harness() {
 void Harness::step(int frames, float dt) {
   for (int i = 0; i < frames; ++i) world.step(dt);
 }
+
+void Harness::paceFrame() { std::this_thread::sleep_for(std::chrono::microseconds(16667)); }
 
 void Harness::run(float seconds) { step(static_cast<int>(seconds * 60.0f + 0.5f)); }
 

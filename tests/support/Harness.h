@@ -31,11 +31,17 @@ class Harness {
   /// Steps whole frames of 1/60 s until `seconds` have passed.
   void run(float seconds);
   /// Steps 1/60 s frames until `done` holds or `maxSeconds` pass; returns whether it held.
+  /// While web requests are in flight, frames keep pace with real time, so a request takes as long in
+  /// game time as it does on the wire, however fast the machine steps frames.
   template <class F>
   bool runUntil(F done, float maxSeconds) {
-    for (int i = 0; i < static_cast<int>(maxSeconds * 60) && !done(); ++i) step();
+    for (int i = 0; i < static_cast<int>(maxSeconds * 60) && !done(); ++i) {
+      if (rt->http.running() > 0) paceFrame();
+      step();
+    }
     return done();
   }
+  void paceFrame();
 
   // Pointer input for the next step, at world points.
   void press(eng::Vec2 worldPoint);
