@@ -176,8 +176,6 @@ void readClips(Animator& a, const json& v, LoadContext& ctx) {
             else if (ek == "target") {
               if (!evv.is_string()) return ctx.error("clip " + key + ": event target must be an object path");
               e.hasTarget = true;
-              AnimEvent* slot = nullptr;
-              (void)slot;
             } else return ctx.error("clip " + key + ": unknown event field \"" + ek + "\"");
           }
           clip.events.push_back(e);

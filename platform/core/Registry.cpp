@@ -69,6 +69,11 @@ const MethodInfo* TypeInfo::method(const std::string& n) const {
   return it == methods.end() ? nullptr : &it->second;
 }
 
+const std::string& typeNameOf(const TypeInfo* t) {
+  static const std::string fallback = "component";
+  return t ? t->name : fallback;
+}
+
 std::string describeArg(const Arg& a) {
   struct V {
     std::string operator()(std::monostate) const { return "none"; }
@@ -123,23 +128,27 @@ bool argAs<Ref<GameObject>>(const Arg& a, Ref<GameObject>& out) {
   if (std::holds_alternative<std::monostate>(a)) return out.reset(), true;
   return false;
 }
-template <>
-bool argAs<SpritePtr>(const Arg& a, SpritePtr& out) {
-  if (auto* r = std::get_if<SpritePtr>(&a)) return out = *r, true;
+namespace {
+// An asset argument: the asset itself, or nothing for no argument.
+template <class P>
+bool assetArg(const Arg& a, P& out) {
+  if (auto* r = std::get_if<P>(&a)) return out = *r, true;
   if (std::holds_alternative<std::monostate>(a)) return out = nullptr, true;
   return false;
+}
+}  // namespace
+
+template <>
+bool argAs<SpritePtr>(const Arg& a, SpritePtr& out) {
+  return assetArg(a, out);
 }
 template <>
 bool argAs<TexturePtr>(const Arg& a, TexturePtr& out) {
-  if (auto* r = std::get_if<TexturePtr>(&a)) return out = *r, true;
-  if (std::holds_alternative<std::monostate>(a)) return out = nullptr, true;
-  return false;
+  return assetArg(a, out);
 }
 template <>
 bool argAs<AudioClipPtr>(const Arg& a, AudioClipPtr& out) {
-  if (auto* r = std::get_if<AudioClipPtr>(&a)) return out = *r, true;
-  if (std::holds_alternative<std::monostate>(a)) return out = nullptr, true;
-  return false;
+  return assetArg(a, out);
 }
 
 }  // namespace eng

@@ -33,6 +33,11 @@ std::string describeArg(const Arg& a);
 /// What the scene loader offers a setting's reader: assets, deferred references, errors.
 template <class T>
 T* componentOf(GameObject* o);  // defined in Object.h
+struct TypeInfo;
+template <class T>
+const TypeInfo* typeInfoOf();
+/// The registered name of a component type, for messages ("component" when it has none).
+const std::string& typeNameOf(const TypeInfo* t);
 
 class LoadContext {
  public:
@@ -176,7 +181,7 @@ struct Codec<Ref<T>> {
             return comp != nullptr;
           }
         },
-        typeid(T).name());
+        std::is_same_v<T, GameObject> ? std::string("object") : typeNameOf(typeInfoOf<T>()));
   }
 };
 template <class T>

@@ -197,13 +197,7 @@ class SceneBuilder : public LoadContext {
     return asset<TemplatePtr>(path, [&](AssetStore& a, std::string& e) { return a.templ(path, e); });
   }
   void deferRef(const std::string& path, std::function<bool(GameObject*)> bind, const std::string& what) override {
-    std::string w = what;
-    // typeid names are mangled: keep only the class name for the message.
-    while (!w.empty() && std::isdigit(static_cast<unsigned char>(w[0]))) w.erase(0, 1);
-    if (w.rfind("N3eng", 0) == 0) w = w.substr(5);
-    while (!w.empty() && std::isdigit(static_cast<unsigned char>(w[0]))) w.erase(0, 1);
-    if (!w.empty() && w.back() == 'E') w.pop_back();
-    fixes_.push_back({path, std::move(bind), w.empty() ? "component" : w, where_, field_});
+    fixes_.push_back({path, std::move(bind), what, where_, field_});
   }
   void readArg(const json& v, Arg& out) override {
     if (v.is_null()) out = std::monostate{};

@@ -447,6 +447,15 @@ void World::physicsStep() {
   }
 }
 
+namespace {
+// The renderer that places an object among the scene's drawings (a control layer does not count).
+Renderer* sceneRenderer(const GameObject& o) {
+  for (auto& c : o.components())
+    if (auto* r = dynamic_cast<Renderer*>(c.get()); r && !dynamic_cast<Canvas*>(r)) return r;
+  return nullptr;
+}
+}  // namespace
+
 GameObject* World::frontmostAt(Vec2 p) const {
   GameObject* best = nullptr;
   int bestOrder = 0;
@@ -456,12 +465,7 @@ GameObject* World::frontmostAt(Vec2 p) const {
   for (Collider2D* col : self.colliders_) {
     if (!col->created_ || !col->containsPoint(p)) continue;
     GameObject* o = &col->gameObject();
-    Renderer* r = nullptr;
-    for (auto& oc : o->components_)
-      if (auto* rr = dynamic_cast<Renderer*>(oc.get()); rr && !dynamic_cast<Canvas*>(rr)) {
-        r = rr;
-        break;
-      }
+    Renderer* r = sceneRenderer(*o);
     int order = r ? r->sortingOrder : 0;
     uint64_t seq = r ? r->seq_ : o->seq_;
     if (!best || order > bestOrder || (order == bestOrder && seq > bestSeq)) {
@@ -495,12 +499,7 @@ UIButton* World::buttonAt(Vec2 p, GameObject* sceneHit, UIImage** blocker) const
   if (!top) return nullptr;
   Canvas* cv = top->canvas();
   if (cv->blockedByObjects && sceneHit) {
-    Renderer* r = nullptr;
-    for (auto& oc : sceneHit->components_)
-      if (auto* rr = dynamic_cast<Renderer*>(oc.get()); rr && !dynamic_cast<Canvas*>(rr)) {
-        r = rr;
-        break;
-      }
+    Renderer* r = sceneRenderer(*sceneHit);
     int order = r ? r->sortingOrder : 0;
     if (order >= cv->sortingOrder) return nullptr;
   }
@@ -522,6 +521,14 @@ void World::runPointer() {
   bool hoverOn = !input_.touch || input_.down || input_.pressed;
   GameObject* hit = (input_.pressed || input_.released || hoverOn) ? frontmostAt(p) : nullptr;
 
+  // The mouse enters what it is over before it presses there.
+  if (!input_.touch && !input_.released) {
+    if (hit != hover_.get()) {
+      if (hover_) deliverPointer(hover_.get(), &Component::onPointerExit);
+      hover_ = Ref<GameObject>(hit);
+      if (hit) deliverPointer(hit, &Component::onPointerEnter);
+    }
+  }
   if (input_.pressed) {
     pressTarget_ = Ref<GameObject>(hit);
     if (input_.touch && hit != hover_.get()) {
@@ -531,13 +538,6 @@ void World::runPointer() {
     }
     if (hit) deliverPointer(hit, &Component::onPointerDown);
     pressButton_ = Ref<UIButton>(buttonAt(p, hit, nullptr));
-  }
-  if (!input_.touch && !input_.released) {
-    if (hit != hover_.get()) {
-      if (hover_) deliverPointer(hover_.get(), &Component::onPointerExit);
-      hover_ = Ref<GameObject>(hit);
-      if (hit) deliverPointer(hit, &Component::onPointerEnter);
-    }
   }
   if (input_.released) {
     GameObject* pressed = pressTarget_.get();
@@ -565,11 +565,6 @@ void World::runUpdates() {
 }
 
 // ---- end of frame ----
-
-void World::freeObject(GameObject* o) {
-  for (auto* c : o->children_) freeObject(c);
-  o->children_.clear();
-}
 
 void World::processRemovals() {
   for (int round = 0; round < 64 && removalsPending_; ++round) {

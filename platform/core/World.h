@@ -265,7 +265,6 @@ class World {
   std::vector<std::string> installScene(std::vector<std::unique_ptr<GameObject>> staged,
                                         std::vector<GameObject*> stagedRoots, const std::string& name);
   GameObject* newObject();
-  void freeObject(GameObject* o);
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;

@@ -20,6 +20,7 @@ class Probe : public eng::Component {
   float lastFloat = 0;
   std::string lastText;
   eng::Ref<eng::GameObject> other;
+  eng::Ref<eng::Camera> cam;
   bool destroySelfOnUpdate = false;
 
   void note(const std::string& what) { journal().push_back(label + "." + what); }

@@ -13,6 +13,7 @@ using test::Probe;
 ENG_COMPONENT(Probe) {
   b.field("label", &Probe::label)
       .field("other", &Probe::other)
+      .field("cam", &Probe::cam)
       .field("destroySelfOnUpdate", &Probe::destroySelfOnUpdate)
       .method("Hit", &Probe::Hit)
       .method("TakeInt", &Probe::TakeInt)

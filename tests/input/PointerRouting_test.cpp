@@ -151,6 +151,12 @@ TEST_F(PointerRouting, TheMouseEntersAndExitsAsItMovesWithoutAPress) {
   EXPECT_EQ(probe("Far").events, (std::vector<std::string>{"enter", "exit"}));
 }
 
+TEST_F(PointerRouting, AMouseThatMovesAndPressesInOneFrameEntersFirst) {
+  h.press({3.5f, 0});
+  h.step();
+  EXPECT_EQ(probe("Far").events, (std::vector<std::string>{"enter", "down"}));
+}
+
 TEST_F(PointerRouting, ATouchEntersAtThePressAndExitsAtTheRelease) {
   touch(true);
   h.moveTo({3.5f, 0});  // a finger is not there before it touches
