@@ -8,25 +8,6 @@
 #include "services/promo/ZoneBFeed.h"
 #include "services/remote/ServerLink.h"
 
-namespace {
-
-/// Pieces of a feed item at every "###".
-std::vector<std::string> splitItem(const std::string& item) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  while (true) {
-    size_t at = item.find("###", start);
-    if (at == std::string::npos) {
-      out.push_back(item.substr(start));
-      return out;
-    }
-    out.push_back(item.substr(start, at - start));
-    start = at + 3;
-  }
-}
-
-}  // namespace
-
 void LoadAdsInApp::onCreate() {
   gameObject().keepAcrossScenes();
   remote::defaultServerLink(world(), LinkServer, "promo/feed.txt");
@@ -34,20 +15,20 @@ void LoadAdsInApp::onCreate() {
 
 void LoadAdsInApp::ParseDataServer(const std::string& gifID1, const std::string& gifimg1) {
   AppInAppGetter::TimeDelayImage_ZoneAC = 2;
-  ListDatagame = promo::splitList(gifID1 + "###" + gifimg1 + "|", '|');
+  ListDatagame = promo::splitList(gifID1 + "###" + gifimg1 + "|", "|");
   AppInAppGetter::SetLengthGameZoneAC(static_cast<int>(ListDatagame.size()));
   ParseDataGame();
 }
 
 void LoadAdsInApp::ParseDataServerEnd(const std::string& gifID1, const std::string& gifimg1) {
-  ListDatagameEnd = promo::splitList(gifID1 + "###" + gifimg1 + "|", '|');
+  ListDatagameEnd = promo::splitList(gifID1 + "###" + gifimg1 + "|", "|");
   AppInAppGetter::SetLengthGameZoneACEnd(static_cast<int>(ListDatagameEnd.size()));
   ParseDataGameEnd();
 }
 
 void LoadAdsInApp::ParseDataGame() {
   if (indexGame < 0 || indexGame >= static_cast<int>(ListDatagame.size())) return;
-  auto pieces = splitItem(ListDatagame[static_cast<size_t>(indexGame)]);
+  auto pieces = promo::splitList(ListDatagame[static_cast<size_t>(indexGame)], "###");
   linkID = pieces[0];
   // An item without "###" (the empty second item) has no picture link: nothing is loaded.
   if (pieces.size() < 2) return;
@@ -58,7 +39,7 @@ void LoadAdsInApp::ParseDataGame() {
 
 void LoadAdsInApp::ParseDataGameEnd() {
   if (ListDatagameEnd.empty()) return;
-  auto pieces = splitItem(ListDatagameEnd[0]);
+  auto pieces = promo::splitList(ListDatagameEnd[0], "###");
   linkIDEnd = pieces[0];
   if (pieces.size() < 2) return;
   linkImgEnd = pieces[1];
@@ -66,27 +47,24 @@ void LoadAdsInApp::ParseDataGameEnd() {
 }
 
 eng::Task LoadAdsInApp::WaitForGetImage(std::string url) {
-  auto* http = world().service<eng::net::HttpClient>();
-  if (!http) co_return;
-  auto req = http->getPicture(url);
-  auto& done = co_await req;
-  if (!done.ok()) {
-    AppInAppGetter::PushGame_ZoneAC("", nullptr);
-    co_return;
-  }
-  AppInAppGetter::PushGame_ZoneAC(promo::keepPlainStoreIds(linkID), promo::wholeSprite(done.texture()));
+  return fetchGrid(std::move(url), &linkID, &AppInAppGetter::PushGame_ZoneAC);
 }
 
 eng::Task LoadAdsInApp::WaitForGetImageEnd(std::string url) {
+  return fetchGrid(std::move(url), &linkIDEnd, &AppInAppGetter::PushGame_ZoneACEnd);
+}
+
+eng::Task LoadAdsInApp::fetchGrid(std::string url, const std::string* id, PushFn push) {
   auto* http = world().service<eng::net::HttpClient>();
   if (!http) co_return;
   auto req = http->getPicture(url);
   auto& done = co_await req;
   if (!done.ok()) {
-    AppInAppGetter::PushGame_ZoneACEnd("", nullptr);
+    push("", nullptr);
     co_return;
   }
-  AppInAppGetter::PushGame_ZoneACEnd(promo::keepPlainStoreIds(linkIDEnd), promo::wholeSprite(done.texture()));
+  // The id is read on arrival: it is the one of the item being loaded then.
+  push(promo::keepPlainStoreIds(*id), promo::wholeSprite(done.texture()));
 }
 
 void LoadAdsInApp::RequestFromServer() { startTask(WaitForRequestData(remote::serverLink(world(), LinkServer))); }

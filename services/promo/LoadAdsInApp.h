@@ -30,6 +30,10 @@ class LoadAdsInApp : public eng::Component {
  private:
   eng::Task WaitForGetImage(std::string url);
   eng::Task WaitForGetImageEnd(std::string url);
+  using PushFn = void (*)(const std::string&, const eng::SpritePtr&);
+  /// Downloads a grid picture and registers it with `*id` through `push`; an error registers an
+  /// empty entry.
+  eng::Task fetchGrid(std::string url, const std::string* id, PushFn push);
   eng::Task WaitForRequestData(std::string url);
 
   std::string JsonData;

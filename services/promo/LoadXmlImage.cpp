@@ -21,20 +21,16 @@ void LoadXmlImage::ParseDataServerEnd(const std::string& parsedImageLink, const 
   startTask(WaitForGetImageEnd(remote::serverLink(world(), imageLinkEnd)));
 }
 
-eng::Task LoadXmlImage::WaitForGetImage(std::string url) {
-  auto* http = world().service<eng::net::HttpClient>();
-  if (!http) co_return;
-  auto req = http->getPicture(url);
-  auto& done = co_await req;
-  if (done.ok()) mySprite = promo::wholeSprite(done.texture());
-}
+eng::Task LoadXmlImage::WaitForGetImage(std::string url) { return fetchPicture(std::move(url), &mySprite); }
 
-eng::Task LoadXmlImage::WaitForGetImageEnd(std::string url) {
+eng::Task LoadXmlImage::WaitForGetImageEnd(std::string url) { return fetchPicture(std::move(url), &mySpriteEnd); }
+
+eng::Task LoadXmlImage::fetchPicture(std::string url, eng::SpritePtr* into) {
   auto* http = world().service<eng::net::HttpClient>();
   if (!http) co_return;
   auto req = http->getPicture(url);
   auto& done = co_await req;
-  if (done.ok()) mySpriteEnd = promo::wholeSprite(done.texture());
+  if (done.ok()) *into = promo::wholeSprite(done.texture());
 }
 
 ENG_COMPONENT(LoadXmlImage) {

@@ -29,4 +29,6 @@ class LoadXmlImage : public eng::Component {
  private:
   eng::Task WaitForGetImage(std::string url);
   eng::Task WaitForGetImageEnd(std::string url);
+  /// Downloads a picture into `*into`; an error leaves it as it was.
+  eng::Task fetchPicture(std::string url, eng::SpritePtr* into);
 };

@@ -96,17 +96,17 @@ size_t utf16Length(std::string_view s, size_t stopAt) {
 
 bool feedWithinLimit(std::string_view body) { return utf16Length(body, kZoneBFeedLimit) < kZoneBFeedLimit; }
 
-std::vector<std::string> splitList(std::string_view text, char separator) {
+std::vector<std::string> splitList(std::string_view text, std::string_view separator) {
   std::vector<std::string> out;
   size_t start = 0;
   while (true) {
-    size_t at = text.find(separator, start);
+    size_t at = separator.empty() ? std::string_view::npos : text.find(separator, start);
     if (at == std::string_view::npos) {
       out.emplace_back(text.substr(start));
       return out;
     }
     out.emplace_back(text.substr(start, at - start));
-    start = at + 1;
+    start = at + separator.size();
   }
 }
 

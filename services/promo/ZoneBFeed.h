@@ -21,8 +21,9 @@ size_t utf16Length(std::string_view utf8, size_t stopAt = static_cast<size_t>(-1
 /// Whether a feed body is short enough to be read.
 bool feedWithinLimit(std::string_view body);
 
-/// Pieces of `text` between ",", empty pieces kept (an empty text gives one empty piece).
-std::vector<std::string> splitList(std::string_view text, char separator = ',');
+/// Pieces of `text` between separators (",", unless given), empty pieces kept: an empty text gives
+/// one empty piece, and an empty separator the whole text.
+std::vector<std::string> splitList(std::string_view text, std::string_view separator = ",");
 
 /// What reading a feed produced: the store ids once the feed element's first child was found, the
 /// picture link ("NONE" for none) once its second child was found.

@@ -95,6 +95,10 @@ TEST(ZoneBFeedList, SplitKeepsEmptyPieces) {
   EXPECT_EQ(promo::splitList(""), Ids{""});
   EXPECT_EQ(promo::splitList(","), (Ids{"", ""}));
   EXPECT_EQ(promo::splitList("a, b"), (Ids{"a", " b"}));
+  // Longer separators, as the grid loader's "###" and "|".
+  EXPECT_EQ(promo::splitList("ids###link###rest", "###"), (Ids{"ids", "link", "rest"}));
+  EXPECT_EQ(promo::splitList("item|", "|"), (Ids{"item", ""}));
+  EXPECT_EQ(promo::splitList("a,b", ""), Ids{"a,b"});
 }
 
 }  // namespace
