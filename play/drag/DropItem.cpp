@@ -61,11 +61,15 @@ void DropItem::onPointerUp() {
   if (collider && collider->enabled()) restoreSprite();
 }
 
-void DropItem::RestorePosition() {
+void DropItem::glideHome() {
   eng::TweenSpec home;
   home.localPosition = positionDefaultToUse;
   home.duration = kReturnSeconds;
   world().tween(this, &gameObject(), home);
+}
+
+void DropItem::RestorePosition() {
+  glideHome();
   invoke("FinishBack", kReturnSeconds);
   // Off while it glides, so it neither gets picked up nor lands on a target on the way.
   if (auto* collider = gameObject().get<eng::Collider2D>()) collider->setEnabled(false);
@@ -113,10 +117,7 @@ void DropItem::restoreHome(bool activeCollider) {
 void DropItem::SetPosDefault(bool activeCollider) {
   restoreSprite();
   restoreSortingOrders();
-  eng::TweenSpec home;
-  home.localPosition = positionDefaultToUse;
-  home.duration = kReturnSeconds;
-  world().tween(this, &gameObject(), home);
+  glideHome();
   restoreHome(activeCollider);
 }
 

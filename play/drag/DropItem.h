@@ -46,6 +46,7 @@ class DropItem : public eng::Component {
   void restoreSprite();
   void restoreSortingOrders();
   void restoreHome(bool activeCollider);
+  void glideHome();
 
   // What a pick-up added to a child's order, so a restore takes back exactly that and never more.
   struct Raised {

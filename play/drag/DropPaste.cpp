@@ -14,18 +14,12 @@ void DropPaste::onOverlapEnter(eng::Collider2D& other) {
       drop->Help2 = Help2;
       drop->SetPosDefaultNotMove(false);
     }
-    if (charObject) {
-      charObject->setWorldPosition(poschar1);
-      charObject->setActive(true);
-    }
+    showAt(charObject, poschar1);
     if (CharAni) {
       CharAni->setEnabled(true);
       CharAni->setInteger("state", stateRun);
     }
-    if (cutObject) {
-      cutObject->setWorldPosition(poseff1);
-      cutObject->setActive(true);
-    }
+    showAt(cutObject, poseff1);
     invoke("NextAction", kWorkSeconds);
   } else if (Target2 && &other == Target2.get()) {
     Target2->setEnabled(false);
@@ -33,18 +27,18 @@ void DropPaste::onOverlapEnter(eng::Collider2D& other) {
       drop->StopMove();
       drop->SetPosDefaultNotMove(false);
     }
-    if (charObject) {
-      charObject->setWorldPosition(poschar2);
-      charObject->setActive(true);
-    }
+    showAt(charObject, poschar2);
     // Not enabled here: the first target did that.
     if (CharAni) CharAni->setInteger("state", stateRun);
-    if (cutObject) {
-      cutObject->setWorldPosition(poseff2);
-      cutObject->setActive(true);
-    }
+    showAt(cutObject, poseff2);
     invoke("NextAction2", kWorkSeconds);
   }
+}
+
+void DropPaste::showAt(const eng::Ref<eng::GameObject>& object, eng::Vec3 worldPosition) {
+  if (!object) return;
+  object->setWorldPosition(worldPosition);
+  object->setActive(true);
 }
 
 void DropPaste::finishWork(const eng::Ref<eng::Collider2D>& target, const eng::Ref<eng::SpriteRenderer>& render,

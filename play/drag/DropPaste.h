@@ -35,7 +35,7 @@ class DropPaste : public eng::Component {
   void NextAction2();
 
  private:
-  void startWork(eng::Vec3 charAt, eng::Vec3 effectAt);
+  static void showAt(const eng::Ref<eng::GameObject>& object, eng::Vec3 worldPosition);
   void finishWork(const eng::Ref<eng::Collider2D>& target, const eng::Ref<eng::SpriteRenderer>& render,
                   const eng::SpritePtr& img);
 

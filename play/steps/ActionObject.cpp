@@ -18,7 +18,7 @@ void ActionObject::RunAnimation() {
 void ActionObject::FinishAniamtion() {
   if (auto* screen = world().find("BGScreen")) screen->sendMessage("PlayAudioFinishAction");
   if (prefab) world().spawn(prefab, gameObject().worldPosition());
-  if (Char && img)
+  if (Char)
     if (auto* display = Char->get<eng::SpriteRenderer>()) display->sprite = img;
   world().destroy(objectToUse.get());
   if (!Char) return;

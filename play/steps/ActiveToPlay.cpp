@@ -1,6 +1,6 @@
 #include "play/steps/ActiveToPlay.h"
 
-#include "platform/prefs/PrefStore.h"
+#include "audio/SoundPreference.h"
 
 void ActiveToPlay::onStart() {
   if (PlayAudioFallAwake) PlayAudioFallItem();
@@ -23,9 +23,7 @@ void ActiveToPlay::PlayAudioFallItem() { playOnOwnSource(audiofall); }
 void ActiveToPlay::Fall() { PlayAudioFallItem(); }
 
 void ActiveToPlay::playOnOwnSource(const eng::AudioClipPtr& clip) {
-  // The setting is read at every play so a switch takes effect at the next sound.
-  auto* prefs = world().service<eng::PrefStore>();
-  if (prefs && prefs->getInt("IsSound") != 0) return;
+  if (!soundIsOn(world())) return;
   if (!clip) return;
   auto* source = gameObject().get<eng::AudioSource>();
   if (!source) return;

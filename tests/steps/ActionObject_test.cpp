@@ -81,6 +81,14 @@ TEST_F(ActionObjectTest, AuthoredAnimationFinishesAndTheGlideAdvancesTheChain) {
   EXPECT_NEAR(end.z, 0.0f, 1e-4);
 }
 
+TEST_F(ActionObjectTest, EmptyImgLeavesTheCharacterWithoutASprite) {
+  h.find("Tap")->get<ActionObject>()->img = nullptr;
+  h.find("Tap")->get<ActionObject>()->FinishAniamtion();
+  h.step();
+  EXPECT_EQ(charObject()->get<SpriteRenderer>()->sprite, nullptr);
+  EXPECT_NE(h.find("StepEffect"), nullptr);  // the rest of the finish still happens
+}
+
 TEST_F(ActionObjectTest, GlideStandsStillWhilePaused) {
   h.find("Tap")->get<ActionObject>()->FinishAniamtion();
   h.run(0.5f);
