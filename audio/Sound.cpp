@@ -1,16 +1,11 @@
 #include "audio/Sound.h"
 
-#include "platform/prefs/PrefStore.h"
-
-bool Sound::soundOn() const {
-  auto* prefs = world().service<eng::PrefStore>();
-  return !prefs || prefs->getInt("IsSound") == 0;
-}
+#include "audio/SoundPreference.h"
 
 void Sound::onCreate() { gameObject().keepAcrossScenes(); }
 
 void Sound::onStart() {
-  if (soundOn() && audio_Lumo) audio_Lumo->play();
+  if (soundIsOn(world()) && audio_Lumo) audio_Lumo->play();
   // The menu follows whatever the sound setting is.
   invoke("NextScreen", 5.0f);
 }
@@ -27,11 +22,11 @@ void Sound::NextScreen() {
 }
 
 void Sound::PlayAudioClick() {
-  if (soundOn() && audioClick) audioClick->play();
+  if (soundIsOn(world()) && audioClick) audioClick->play();
 }
 
 void Sound::PlayAudioBG() {
-  if (soundOn() && audioBG) audioBG->play();
+  if (soundIsOn(world()) && audioBG) audioBG->play();
 }
 
 void Sound::TurnoffSoundBG() {
@@ -40,14 +35,14 @@ void Sound::TurnoffSoundBG() {
 
 void Sound::PlayAudioBeautyful() {
   if (!audio_beatuful) return;
-  if (soundOn() && !audio_beatuful->isPlaying()) audio_beatuful->play();
+  if (soundIsOn(world()) && !audio_beatuful->isPlaying()) audio_beatuful->play();
 }
 
 void Sound::SetMusicBG(int index) {
   if (!audioBG || index < 0 || index >= static_cast<int>(soundBG.size())) return;
   // The track changes even with sound off, so switching sound on later plays the new one.
   audioBG->clip = soundBG[static_cast<size_t>(index)];
-  if (soundOn()) audioBG->play();
+  if (soundIsOn(world())) audioBG->play();
 }
 
 ENG_COMPONENT(Sound) {

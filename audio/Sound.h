@@ -25,6 +25,4 @@ class Sound : public eng::Component {
   void PlayAudioBeautyful();
   void SetMusicBG(int index);
 
- private:
-  bool soundOn() const;
 };

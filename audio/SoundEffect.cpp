@@ -1,17 +1,12 @@
 #include "audio/SoundEffect.h"
 
 #include "platform/core/Random.h"
-#include "platform/prefs/PrefStore.h"
-
-bool SoundEffect::soundOn() const {
-  auto* prefs = world().service<eng::PrefStore>();
-  return !prefs || prefs->getInt("IsSound") == 0;
-}
+#include "audio/SoundPreference.h"
 
 void SoundEffect::onStart() { PlayAudioStart(); }
 
 void SoundEffect::playSingle(const eng::AudioClipPtr& clip, bool loop) {
-  if (!soundOn() || !clip) return;
+  if (!soundIsOn(world()) || !clip) return;
   PlayAudioStep(clip, loop);
 }
 
@@ -36,7 +31,7 @@ void SoundEffect::PlayAudioCapSucess() { playSingle(audio_2Sucess, false); }
 void SoundEffect::PlayAudioFinishAction() {
   // Draw first, on every call, so the shared generator advances the same way whatever is played.
   int index = eng::Random::range(0, static_cast<int>(audio_DoneAction.size()));
-  if (!soundOn()) return;
+  if (!soundIsOn(world())) return;
   if (index < 0 || index >= static_cast<int>(audio_DoneAction.size())) return;
   const eng::AudioClipPtr& clip = audio_DoneAction[static_cast<size_t>(index)];
   if (!clip) return;

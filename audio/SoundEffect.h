@@ -34,5 +34,4 @@ class SoundEffect : public eng::Component {
 
  private:
   void playSingle(const eng::AudioClipPtr& clip, bool loop);
-  bool soundOn() const;
 };

@@ -1,8 +1,8 @@
 #include "play/paint/ClearAction1.h"
 
+#include "audio/SoundPreference.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
-#include "platform/prefs/PrefStore.h"
 #include "play/drag/DropItem.h"
 #include "play/drag/TweenManager.h"
 
@@ -76,8 +76,7 @@ void ClearAction1::finishTool() {
 }
 
 void ClearAction1::PlayAudioEff() {
-  auto* prefs = world().service<eng::PrefStore>();
-  if (prefs && prefs->getInt("IsSound") != 0) return;
+  if (!soundIsOn(world())) return;
   if (!audioeff) return;
   if (auto* s = gameObject().get<eng::AudioSource>()) {
     s->clip = audioeff;
