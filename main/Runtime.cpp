@@ -55,6 +55,7 @@ Runtime::Runtime(const RuntimeOptions& opts)
   world.setPhysics(&physics);
   world.setService<eng::PrefStore>(prefs.get());
   world.setService<eng::net::HttpClient>(&http);
+  world.setService<eng::net::Web>(&http);
   world.setService<eng::Device>(&device);
   world.setService<eng::GameDevice>(&device);
   world.setService<eng::AppConfig>(&config);
