@@ -68,6 +68,7 @@ struct HouseAds::Core {
     std::string url = base + (c.path.front() == '/' ? "" : "/") + c.path;
     net::RequestOptions opts = http->defaults();
     opts.picture.svg = true;
+    opts.picture.maxBytes = config.maxCreativeBytes;
     opts.picture.fitWidth = static_cast<int>(screen.x);
     opts.picture.fitHeight = static_cast<int>(screen.y);
     c.request = http->getPicture(url, opts);

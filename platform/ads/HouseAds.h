@@ -27,6 +27,9 @@ struct HouseAdsConfig {
   /// service the real one); a creative larger than the screen is rasterised at screen size.
   /// Zero: not known yet.
   Vec2 screenSize{0, 0};
+  /// Largest creative body. The maker's creatives are a few kilobytes; an SVG of this size can
+  /// already take a long time to rasterise (the web client's decode time limit covers the rest).
+  size_t maxCreativeBytes = 512u << 10;
 };
 
 /// A rectangle in screen pixels (y down).

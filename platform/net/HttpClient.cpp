@@ -296,8 +296,13 @@ void HttpClient::complete(HttpRequest& req, int curlCode) {
     return;
   }
   if ((code == CURLE_WRITE_ERROR && req.overflow_) || code == CURLE_FILESIZE_EXCEEDED) {
-    req.finish(req.kind_ == HttpRequest::Kind::Picture ? "picture file too large" : "body too large",
-               "limit " + std::to_string(req.bodyLimit_) + " bytes");
+    const std::string limit = "limit " + std::to_string(req.bodyLimit_) + " bytes";
+    if (req.kind_ == HttpRequest::Kind::Picture) {
+      Log::line("net: picture " + req.url_ + " refused: picture file too large (" + limit + ")");
+      req.finish("picture file too large", limit);
+    } else {
+      req.finish("body too large", limit);
+    }
     return;
   }
   if (code != CURLE_OK) {
