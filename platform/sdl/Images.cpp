@@ -159,21 +159,38 @@ std::string pngChunksFit(const uint8_t* d, size_t n) {
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-/// Where the <svg element starts, searched in the first few KiB past the prolog; npos if none.
+/// Where the root <svg element starts, past the prolog (declaration, comments, doctype) within the
+/// first few KiB; npos when the first element is anything else.
 size_t svgStart(const char* s, size_t n) {
   size_t i = 0;
   if (n >= 3 && static_cast<uint8_t>(s[0]) == 0xEF && static_cast<uint8_t>(s[1]) == 0xBB &&
       static_cast<uint8_t>(s[2]) == 0xBF) {
     i = 3;
   }
-  while (i < n && isSpace(s[i])) ++i;
-  if (i >= n || s[i] != '<') return std::string::npos;
-  const size_t window = std::min(n, i + size_t{4096});
-  for (size_t j = i; j + 4 < window; ++j) {
-    if (s[j] == '<' && std::memcmp(s + j + 1, "svg", 3) == 0 &&
-        (isSpace(s[j + 4]) || s[j + 4] == '>' || s[j + 4] == '/')) {
-      return j;
+  const size_t window = std::min(n, size_t{4096});
+  const std::string_view text(s, window);
+  while (i < window) {
+    while (i < window && isSpace(s[i])) ++i;
+    if (i >= window || s[i] != '<') return std::string::npos;
+    std::string_view rest = text.substr(i);
+    size_t skip = std::string_view::npos;
+    if (rest.starts_with("<?")) {
+      skip = rest.find("?>");
+      if (skip != std::string_view::npos) skip += 2;
+    } else if (rest.starts_with("<!--")) {
+      skip = rest.find("-->");
+      if (skip != std::string_view::npos) skip += 3;
+    } else if (rest.starts_with("<!")) {
+      skip = rest.find('>');
+      if (skip != std::string_view::npos) skip += 1;
+    } else {
+      if (rest.size() > 4 && rest.starts_with("<svg") && (isSpace(rest[4]) || rest[4] == '>' || rest[4] == '/')) {
+        return i;
+      }
+      return std::string::npos;
     }
+    if (skip == std::string_view::npos) return std::string::npos;
+    i += skip;
   }
   return std::string::npos;
 }
