@@ -54,7 +54,6 @@ Runtime::Runtime(const RuntimeOptions& opts)
   world.setAssets(&assets);
   world.setPhysics(&physics);
   world.setService<eng::PrefStore>(prefs.get());
-  world.setService<eng::net::HttpClient>(&http);
   world.setService<eng::net::Web>(&http);
   world.setService<eng::Device>(&device);
   world.setService<eng::GameDevice>(&device);
