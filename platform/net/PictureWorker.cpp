@@ -158,10 +158,17 @@ std::vector<PictureWorker::JobPtr> PictureWorker::poll() {
       continue;
     }
     int64_t started = job->startedNs.load(std::memory_order_acquire);
-    if (started != 0 && now - started > limit && lane_) {
+    if (started != 0 && now - started > limit) {
       job->done = true;
       job->error = "picture took too long to decode";
-      abandonLane();
+      // Only the worker stuck on this job is left behind; a job that a worker took just before it was
+      // abandoned ends the same way, but the fresh worker goes on.
+      bool stuckHere = false;
+      if (lane_) {
+        std::lock_guard<std::mutex> lock(lane_->mutex);
+        stuckHere = lane_->current == job;
+      }
+      if (stuckHere) abandonLane();
     }
   }
   // Jobs failed by a stop are done too.
