@@ -254,7 +254,9 @@ TEST_P(DamagedStoreTest, IsLoggedOnceKeptAsideAndReplacedByAFreshStore) {
     // Rows that still read are kept, each with its own value; none is made up.
     for (int i = 0; i < 400; ++i) {
       const std::string key = "some_longer_key_name_" + std::to_string(i);
-      if (store.hasKey(key)) EXPECT_EQ(store.getInt(key), i + 1) << key;
+      if (store.hasKey(key)) {
+        EXPECT_EQ(store.getInt(key), i + 1) << key;
+      }
     }
     store.setInt("IsSound", 1);
   }
