@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "platform/sdl/QuietAudioErrors.h"
+
 namespace eng::sdl {
 
 void setInputHints() {
@@ -26,6 +28,7 @@ Session::Session(const SessionOptions& o) {
     }
   }
   if (o.audio) {
+    quietAudioLibraryErrors();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
       audio_ = true;
     } else {
