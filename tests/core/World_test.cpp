@@ -261,6 +261,16 @@ TEST_F(WorldTest, ARepeatingCallIsDueAtItsPreviousDueTimePlusItsInterval) {
                                            : std::vector<uint64_t>{50, 75, 100, 125};
     EXPECT_EQ(p->repeats, want) << "dt " << dt;
   }
+  // A zero interval runs once a frame, and not while game time stands still.
+  test::Harness h;
+  auto* p = h.world.createObject("Z")->add<DelayProbe>();
+  p->delay = 0;
+  p->interval = 0;
+  p->Begin();
+  h.step(3, 0.02f);
+  h.world.setTimeScale(0);
+  h.step(2, 0.02f);
+  EXPECT_EQ(p->repeats, (std::vector<uint64_t>{1, 2, 3}));
 }
 
 TEST_F(WorldTest, FrameDeltaIsClamped) {
