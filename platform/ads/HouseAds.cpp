@@ -59,8 +59,10 @@ struct HouseAds::Core {
     return it != config.unitPaths.end() ? it->second : fallback;
   }
 
-  /// Starts the download of `c`; without a server or a client it simply never loads.
-  void fetch(Creative& c) {
+  /// Starts the download of `c`; without a server or a client it simply never loads. An interstitial
+  /// larger than the screen is rasterised at screen size. A banner spans the screen's width whatever
+  /// its picture, and its height follows the picture's, so only its height is bounded by the screen.
+  void fetch(Creative& c, bool fullScreen) {
     c.cancel();
     if (!http || serverUrl.empty() || c.path.empty()) return;
     std::string base = serverUrl;
@@ -69,7 +71,7 @@ struct HouseAds::Core {
     net::RequestOptions opts = http->defaults();
     opts.picture.svg = true;
     opts.picture.maxBytes = config.maxCreativeBytes;
-    opts.picture.fitWidth = static_cast<int>(screen.x);
+    opts.picture.fitWidth = fullScreen ? static_cast<int>(screen.x) : 0;
     opts.picture.fitHeight = static_cast<int>(screen.y);
     c.request = http->getPicture(url, opts);
   }
@@ -97,7 +99,7 @@ class HouseBanner : public BannerView {
   void load(const AdRequest&) override {
     auto core = core_.lock();
     if (!core || creative.pending()) return;
-    core->fetch(creative);
+    core->fetch(creative, false);
   }
   void show() override { shown_ = true; }
   void hide() override { shown_ = false; }
@@ -127,7 +129,7 @@ class HouseInterstitial : public Interstitial, public std::enable_shared_from_th
     if (creative.texture && !spent) return;
     spent = false;
     creative.texture.reset();
-    core->fetch(creative);
+    core->fetch(creative, true);
   }
   bool isLoaded() const override { return creative.texture != nullptr && !spent; }
   void show() override {

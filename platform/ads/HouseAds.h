@@ -24,8 +24,8 @@ struct HouseAdsConfig {
   /// Ad unit id to creative path, for units that need their own picture.
   std::map<std::string, std::string> unitPaths;
   /// Screen size in pixels for creatives fetched before the first overlay() (which tells the
-  /// service the real one); a creative larger than the screen is rasterised at screen size.
-  /// Zero: not known yet.
+  /// service the real one). An interstitial larger than the screen is rasterised at screen size,
+  /// a banner at most at the screen's height (its width always spans the screen). Zero: not known yet.
   Vec2 screenSize{0, 0};
   /// Largest creative body. The maker's creatives are a few kilobytes; an SVG of this size can
   /// already take a long time to rasterise (the web client's decode time limit covers the rest).

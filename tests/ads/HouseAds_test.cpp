@@ -196,6 +196,17 @@ TEST_F(HouseAdsTest, ACreativeLargerThanTheScreenIsRasterisedAtScreenSize) {
   EXPECT_EQ(o.interstitial->width(), 800);
   EXPECT_EQ(o.interstitial->height(), 600);
   EXPECT_EQ(o.interstitial->pixel(400, 300), (eng::Rgba8{0, 255, 0, 255}));
+
+  // A wide banner keeps its height, which sets its share of the screen.
+  server.setOverride("/ads/banner.svg", {.body = R"(<svg xmlns="http://www.w3.org/2000/svg" width="2000" height="90">)"
+                                                 R"(<rect width="2000" height="90" fill="#0000ff"/></svg>)"});
+  auto banner = ads.createBanner(kBannerUnit, AdSize::SmartBanner, AdPosition::Top);
+  banner->load(AdRequest{});
+  ASSERT_TRUE(pump(http, ads, [&] { return banner->loaded(); }));
+  o = ads.overlay(kScreen);
+  ASSERT_NE(o.banner, nullptr);
+  EXPECT_EQ(o.banner->height(), 90);
+  EXPECT_FLOAT_EQ(o.bannerRect.h, 90);
 }
 
 TEST_F(HouseAdsTest, NoServerMeansNoAds) {
