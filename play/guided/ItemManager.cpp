@@ -30,7 +30,10 @@ void ItemManager::refuse(int n) {
 }
 
 void ItemManager::applyIndex() {
+  int chosen = index;
   gameObject().setActive(true);
+  // A piece shown here for the first time restores its stored choice on creation; this choice wins.
+  index = chosen;
   render = gameObject().get<eng::SpriteRenderer>();
   if (render) render->sprite = imgs[static_cast<size_t>(index)];
   if (auto* prefs = world().service<eng::PrefStore>()) prefs->setInt(gameObject().name(), index);

@@ -75,10 +75,21 @@ TEST_F(ItemManagerTest, ChangeItemShowsStoresSpawnsAndPlaysAndShowsAHiddenPiece)
   EXPECT_EQ(h.prefs.getInt("Hat"), 2);
   EXPECT_EQ(puffs(), 1);
   h.world.forEachObject([&](eng::GameObject& o) {
-    if (o.name() == "Puff") EXPECT_FLOAT_EQ(o.worldPosition().x, 1);
+    if (o.name() == "Puff") {
+      EXPECT_FLOAT_EQ(o.worldPosition().x, 1);
+    }
   });
   EXPECT_EQ(finishSounds(), 1u);
   EXPECT_EQ(item("Hat")->GetSprite(), item("Hat")->imgs[2]);
+}
+
+TEST_F(ItemManagerTest, AChoiceOnAPieceNotYetShownWinsOverItsStoredChoice) {
+  h.prefs.setInt("Hat", 1);
+  load(piece("Hat", R"("imgs": )" + variants(3), R"(, "active": false)"));
+  item("Hat")->ChangeItem(2);
+  EXPECT_EQ(item("Hat")->index, 2);
+  EXPECT_EQ(shownVariant(h.path("Hat")), 2);
+  EXPECT_EQ(h.prefs.getInt("Hat"), 2);
 }
 
 TEST_F(ItemManagerTest, AnUnsetEntryShowsNoSpriteOnChangeAndIsNotRestored) {

@@ -61,7 +61,9 @@ TEST_F(AppInAppAdsZoneBTest, WithFewerGamesATileThatPicksAnEmptySlotSwitchesToTh
     bool small = shown("no2");
     sawSmall = sawSmall || small;
     EXPECT_EQ(small, !shown("no1"));
-    if (!small) EXPECT_NE(tile("img1")->linkConnect, tile("img2")->linkConnect);
+    if (!small) {
+      EXPECT_NE(tile("img1")->linkConnect, tile("img2")->linkConnect);
+    }
     toggle();
   }
   EXPECT_TRUE(sawSmall);  // slots 2 and 3 are empty
