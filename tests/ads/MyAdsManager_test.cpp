@@ -7,7 +7,7 @@
 #include "app/SceneFiles.h"
 #include "main/GameIdentity.h"
 #include "main/Runtime.h"
-#include "platform/ads/FakeAds.h"
+#include "support/FakeAds.h"
 #include "support/Harness.h"
 
 using eng::ads::FakeAds;

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "ads/MyAdsManager.h"
-#include "platform/ads/FakeAds.h"
 #include "services/promo/AppInAppGetter.h"
 #include "services/remote/TestConnect.h"
+#include "support/FakeAds.h"
 #include "support/Harness.h"
 
 namespace test {

@@ -8,8 +8,8 @@
 #include "app/FullScreen.h"
 #include "app/SceneFiles.h"
 #include "main/Runtime.h"
-#include "platform/ads/FakeAds.h"
 #include "services/remote/TestConnect.h"
+#include "support/FakeAds.h"
 #include "support/Harness.h"
 
 namespace {
