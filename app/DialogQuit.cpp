@@ -48,7 +48,7 @@ void DialogQuit::smallLayoutWithoutTiles() {
 
 void DialogQuit::onCreate() {
   Connect = eng::componentOf<TestConnect>(world().find("LoadAdsApp"));
-  if (connected()) {
+  if (Connect && Connect->Connected) {
     fullLayout();
   } else {
     smallLayoutWithoutTiles();

@@ -1,6 +1,5 @@
 #include "services/promo/AppInAppAds.h"
 
-#include "platform/core/Log.h"
 #include "platform/device/Device.h"
 #include "services/promo/AppInAppGetter.h"
 #include "services/promo/GridPicture.h"
