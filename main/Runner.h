@@ -1,5 +1,8 @@
 // The game executable: command line, the window runner and the headless runner.
 #pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +30,14 @@ struct RunOptions {
   int width = 1000;
   int height = 600;
   bool mute = false;  // no sound device: audio only keeps time
+  /// A grown-up answers a sum before a link leaves the game. Unset: on in a window, off headless.
+  std::optional<bool> grownUpGate;
+  /// Fixes the gate's sums (tests); unset, they come from the system's random device.
+  std::optional<uint32_t> gateSeed;
+  /// Asset folders searched before the game's own (a test's scenes).
+  std::vector<std::string> assetRoots;
+  /// Called after every frame of the run, whether the world stepped or the gate held it (tests).
+  std::function<void(eng::World& world, bool gateShown)> afterFrame;
 };
 
 /// Runs the game; returns the process's exit code.

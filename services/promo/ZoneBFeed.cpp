@@ -105,8 +105,7 @@ class StrictCheck {
     stop(user);
   }
   static void XMLCALL onSkippedEntity(void* user, const XML_Char*, int) { stop(user); }
-  static int XMLCALL onExternalEntity(XML_Parser, const XML_Char*, const XML_Char*, const XML_Char*,
-                                      const XML_Char*) {
+  static int XMLCALL onExternalEntity(XML_Parser, const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*) {
     return XML_STATUS_ERROR;
   }
 
@@ -154,8 +153,8 @@ ZoneBFeed readZoneBFeed(std::string_view text) {
   if (!StrictCheck().wellFormed(text)) return feed;
 
   pugi::xml_document doc;
-  constexpr unsigned flags = pugi::parse_default | pugi::parse_declaration | pugi::parse_doctype |
-                             pugi::parse_comments | pugi::parse_pi;
+  constexpr unsigned flags =
+      pugi::parse_default | pugi::parse_declaration | pugi::parse_doctype | pugi::parse_comments | pugi::parse_pi;
   pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size(), flags, pugi::encoding_utf8);
   if (!parsed) return feed;
 
