@@ -17,6 +17,7 @@
 #include "main/Script.h"
 #include "platform/ads/HouseAds.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/sdl/DataFolder.h"
 #include "platform/sdl/Display.h"
 #include "platform/sdl/Drawer.h"
@@ -175,6 +176,7 @@ int runGame(const RunOptions& opt) {
   }
   Runtime rt(ro);
   eng::World& world = rt.world;
+  if (opt.seed >= 0) eng::Random::seed(static_cast<uint64_t>(opt.seed));
   if (mixer) {
     rt.assets.decodeAudio = &eng::sdl::MixerAudio::loadClip;
     world.setAudio(mixer.get());
@@ -192,7 +194,7 @@ int runGame(const RunOptions& opt) {
   // The grown-up gate: links asked for in a frame wait for it; while it is up the world stands still.
   const bool gateOn = opt.grownUpGate.value_or(!opt.headless);
   rt.device.setLinkGate(gateOn);
-  eng::sdl::GrownUpGate gate(opt.gateSeed ? *opt.gateSeed : std::random_device{}());
+  eng::sdl::GrownUpGate gate(opt.seed >= 0 ? static_cast<uint32_t>(opt.seed) : std::random_device{}());
   std::unique_ptr<eng::sdl::GrownUpGateView> gateView;
   if (gateOn) {
     gateView = std::make_unique<eng::sdl::GrownUpGateView>(
@@ -350,6 +352,7 @@ int runMain(int argc, char** argv) {
   app.add_option("--script", o.script, "Play timed pointer and key events from a file");
   app.add_option("--size", size, "Window size WIDTHxHEIGHT (default 1000x600)");
   app.add_flag("--mute", o.mute, "No sound device (sounds only keep time)");
+  app.add_option("--seed", o.seed, "Seed of the random generator (headless default 1)")->check(CLI::NonNegativeNumber);
   bool gate = false;
   auto* gateFlag = app.add_flag("--grown-up-gate,!--no-grown-up-gate", gate,
                                 "Ask a grown-up before a link leaves the game (default: on in a window, off headless)");
@@ -381,6 +384,7 @@ int runMain(int argc, char** argv) {
     o.width = w;
     o.height = h;
   }
+  if (o.headless && o.seed < 0) o.seed = 1;
   return runGame(o);
 }
 

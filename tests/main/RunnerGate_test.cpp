@@ -118,7 +118,7 @@ class RunnerGate : public ::testing::Test {
     o.assetRoots = {dir};
     o.script = dir + "/run.script";
     o.grownUpGate = gateOn;
-    o.gateSeed = 11;
+    o.seed = 11;
     return o;
   }
   size_t logIndex(const std::string& line) {
@@ -295,7 +295,7 @@ TEST_F(RunnerGate, AWindowAsksAGrownUpByDefault) {
   scene();
   auto o = options(5, kOpeningTap, std::nullopt);
   o.headless = false;  // a window on the offscreen driver
-  o.gateSeed.reset();
+  o.seed = -1;
   ASSERT_EQ(game::runGame(o), 0);
   EXPECT_TRUE(eng::Log::contains("Grown-up gate: asks before opening " + kLink));
   EXPECT_FALSE(eng::Log::contains("Link opened: " + kLink));
