@@ -49,6 +49,7 @@ struct Play4 : ::testing::Test {
       if (auto* o = h.path(p); o && o->get<eng::Collider2D>()->enabled()) ++n;
     return n;
   }
+  eng::Vec2 button(const std::string& name) { return h.path("Success/" + name)->worldPosition().xy(); }
   int count(const std::vector<std::string>& v, const std::string& s) {
     return static_cast<int>(std::count(v.begin(), v.end(), s));
   }
@@ -72,13 +73,13 @@ TEST_F(Play4, TheScriptFindsEveryItemAndReachesTheSuccessDisplay) {
   ASSERT_TRUE(playUntil([&] { return active("Success"); }, 5)) << "the puppy's hop did not end in the success display";
   std::vector<std::string> plays = h.playsOn("BGScreen");
   EXPECT_EQ(count(plays, "sparkle"), 3);  // each item reaching its place
-  EXPECT_EQ(plays.back(), "success");
+  EXPECT_EQ(count(plays, "success"), 1);
   EXPECT_EQ(h.path("Puppy")->get<eng::SpriteRenderer>()->sprite->name, "art/puppy_happy.svg");
   // The sparkles of the spawned pictures have removed themselves.
   EXPECT_EQ(h.find("Sparkles"), nullptr);
 
   h.run(0.6f);
-  h.tap({0, -1.65f});  // replay
+  h.tap(button("ReplayButton"));
   EXPECT_EQ(h.world.sceneName(), "Play4");
   EXPECT_FALSE(active("Success"));
   EXPECT_EQ(itemsLeft(), 3);
@@ -87,7 +88,7 @@ TEST_F(Play4, TheScriptFindsEveryItemAndReachesTheSuccessDisplay) {
 TEST_F(Play4, TheNextButtonLaunchesLevel5AndTheHomeButtonsGoHome) {
   h.path("Control")->sendMessage("SuccessScreen");
   h.step(40);
-  h.tap({1.8f, -1.65f});
+  h.tap(button("NextButton"));
   EXPECT_EQ(h.world.sceneName(), "Loading");
   EXPECT_EQ(h.prefs.getInt("UnlockLevel5"), 1);
   EXPECT_EQ(h.prefs.getInt("Scene"), 5);

@@ -8,7 +8,10 @@ finished picture stays on the shelf (a spawned template whose sparkles end by So
 three on the shelf the board goes and the puppy's own step (playObject) hops with joy; its clip calls
 Control1.SuccessScreen: the success display with a home, a replay and a next-level button.
 """
-import json, os
+import json, os, sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from success import success_display  # noqa: E402
 
 here = os.path.dirname(os.path.abspath(__file__))
 root = os.path.join(here, "..", "..")
@@ -121,19 +124,15 @@ hop = {"length": 1.6, "position": [[0, PUPPY[:2]], [0.25, [0, -0.4]], [0.5, PUPP
        "sprite": [[0, "art/puppy_happy.svg"]],
        "events": [{"time": 1.6, "method": "SuccessScreen", "target": "Control"}]}
 
-success = obj("Success", [0, 0, 0], [
-    {"type": "Animator", "enabled": False, "clips": {"0": {"length": 0.5,
-        "scale": [[0, [0.3, 0.3]], [0.3, [1.08, 1.08]], [0.5, [1, 1]]]}}},
-], active=False, children=[
-    obj("Dim", [0, 0, 0], [sprite("art/dim.svg", 48)], scale=[10.2, 6.2, 1]),
-    obj("Card", [0, 0.3, 0], [sprite("art/success_bg.svg", 49)]),
-    obj("HomeButton", [-1.8, -1.65, 0], [sprite("art/btn_home.svg", 50), {"type": "CircleCollider2D", "radius": 0.55},
-                                         {"type": "ButtonControl", "MethodCallback": "Home"}]),
-    obj("ReplayButton", [0, -1.65, 0], [sprite("art/btn_replay.svg", 50), {"type": "CircleCollider2D", "radius": 0.55},
-                                        {"type": "ButtonControl", "MethodCallback": "ReplayGame4"}]),
-    obj("NextButton", [1.8, -1.65, 0], [sprite("art/btn_next.svg", 50), {"type": "CircleCollider2D", "radius": 0.55},
-                                        {"type": "ButtonControl", "MethodCallback": "PlayGame5"}]),
-])
+success = success_display("PlayGame5", puppy=PUPPY[:2],
+                          extra_buttons=[("ReplayButton", "art/btn_replay.svg", "ReplayGame4")])
+# Three buttons beside a puppy at the centre: closer together and a little smaller, so the last one stays
+# inside the view.
+for child in success["children"]:
+    if child["name"].endswith("Button"):
+        k = ["HomeButton", "ReplayButton", "NextButton"].index(child["name"])
+        child["position"][0] = round(3.15 + (k - 1) * 1.2, 3)
+        child["scale"] = [0.92, 0.92, 1]
 
 well_done = obj("WellDone", [3.35, 1.6, 0], [
     sprite("art/star.svg", 45),
