@@ -65,6 +65,7 @@ TEST_F(Play6, TheStoryIsReadAndTheLightGoesOutToTheSuccessDisplay) {
   ASSERT_TRUE(playUntil([&] { return active("Success"); }, 4)) << "night did not end in the success display";
   EXPECT_FALSE(active("Book"));
   EXPECT_TRUE(active("ClosedBook"));
+  EXPECT_FALSE(active("LampGlow"));  // the light went out
   EXPECT_EQ(h.path("Puppy")->get<eng::SpriteRenderer>()->sprite->name, "art/puppy_happy.svg");
   std::vector<std::string> plays = h.playsOn("BGScreen");
   EXPECT_NE(std::find(plays.begin(), plays.end(), "success"), plays.end());

@@ -6,7 +6,7 @@ book's own step (ActiveToPlay with its clip) opens it and its clip calls the moo
 (a star on the left page), ShowGr3 (a sheep on the right page, half a second later), Read (the moon's
 mouth moves while the story is read) -> ShowGr4 (little stars over the book) and, a second later, the
 lamp's switch -> the child taps it (MoveAndDestroy): night falls, its clip praises, closes the book
-(CloseCapture.CloseCap: the closed book lies on the blanket), sends the puppy to sleep (its step) and
+(CloseCapture.CloseCap: the lamp's light goes out and the closed book lies on the blanket), sends the puppy to sleep (its step) and
 shows the success display (Control1).
 """
 import json, os, sys
@@ -77,7 +77,8 @@ book = obj("Book", BOOK, [
     {"type": "Animator", "enabled": False, "clips": {"1": book_clip}},
     {"type": "AudioSource"},
     {"type": "ActiveToPlay", "ActiveAnimator": True, "StateAction": 1, "audio_active": "sounds/whoosh.wav"},
-    {"type": "CloseCapture", "gr": "Book", "gr_button": "ClosedBook", "Panel": "Book/TheEnd"},
+    # Night closes the book onto the blanket and puts the lamp's light out.
+    {"type": "CloseCapture", "gr": "Book", "gr_button": "ClosedBook", "Panel": "LampGlow"},
 ], scale=[0.85, 0.85, 1], active=False, children=[
     obj("PicStar", [-0.72, 0.1, 0], [sprite("art/star.svg", 21)], scale=[0.7, 0.7, 1], active=False),
     obj("PicSheep", [0.72, 0.1, 0], [sprite("art/play6_sheep.svg", 21)], scale=[1.1, 1.1, 1], active=False),
@@ -102,6 +103,7 @@ moon = obj("Moon", MOON, [
 
 # The hand's fingertip is down and to the left of its centre.
 hand_at = [0.45, 0.35, 0]
+lamp_glow = obj("LampGlow", [LAMP[0], LAMP[1] + 0.3, 0], [sprite("art/play6_lamp_glow.svg", 4)])
 lamp = obj("Lamp", LAMP, [sprite("art/play6_lamp.svg", 5)], children=[
     obj("Switch", [0, -0.58, 0], [
         sprite("art/play6_switch.svg", 22),
@@ -146,6 +148,7 @@ scene = {
         ], scale=[0.95, 0.95, 1]),
         obj("Blanket", [0, -1.55, 0], [sprite("art/play6_blanket.svg", 4)]),
         obj("ClosedBook", [1.55, -1.2, 0], [sprite("art/play6_closed_book.svg", 6)], active=False),
+        lamp_glow,
         lamp,
         book,
         night,
