@@ -38,6 +38,10 @@ struct Play2 : ::testing::Test {
     auto* o = h.path(path);
     return o && o->activeInScene();
   }
+  eng::Vec2 at(const std::string& path) {
+    eng::Vec3 p = h.path(path)->worldPosition();
+    return {p.x, p.y};
+  }
   bool live(const std::string& path) { return h.path(path)->get<eng::Collider2D>()->enabled(); }
   int praises() {
     int n = 0;
@@ -77,9 +81,13 @@ TEST_F(Play2, TheScriptPlaysFromTheFirstFrameToTheSuccessDisplay) {
   EXPECT_FALSE(h.path("Group2/Toothbrush")->get<eng::Collider2D>()->enabled());
   h.run(1);
   EXPECT_NEAR(h.path("Group2/Toothbrush")->worldPosition().x, 3.2f, 1e-4);
+  // Praise follows the success sound once it is over.
+  h.run(1.5f);
+  std::string last = h.playsOn("BGScreen").back();
+  EXPECT_EQ(last.rfind("praise", 0), 0u) << last;
 
-  // The next-level button (once the display has popped up) launches level 3 through the loading scene.
-  h.tap({1.3f, -1.65f});
+  // The next-level button launches level 3 through the loading scene.
+  h.tap(at("Success/NextButton"));
   EXPECT_EQ(h.world.sceneName(), "Loading");
   EXPECT_EQ(h.prefs.getInt("UnlockLevel3"), 1);
   EXPECT_EQ(h.prefs.getInt("Scene"), 3);
@@ -88,12 +96,12 @@ TEST_F(Play2, TheScriptPlaysFromTheFirstFrameToTheSuccessDisplay) {
 TEST_F(Play2, TheHomeButtonsGoHomeFromTheSuccessDisplayAndFromPlay) {
   h.path("Control")->sendMessage("SuccessScreen");
   h.step(40);
-  h.tap({-1.3f, -1.65f});
+  h.tap(at("Success/HomeButton"));
   EXPECT_EQ(h.world.sceneName(), "Home");
 
   h.load("Play2");
   h.step();
-  h.tap({-4.45f, 2.45f});
+  h.tap(at("HomeButton"));
   EXPECT_EQ(h.world.sceneName(), "Home");
 }
 
