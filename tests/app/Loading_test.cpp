@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "ads/MyAdsManager.h"
-#include "platform/ads/FakeAds.h"
+#include "support/FakeAds.h"
 #include "platform/core/Log.h"
 #include "services/remote/LoadRemotePolicy.h"
 #include "support/Harness.h"
