@@ -96,18 +96,17 @@ TEST_P(CleaningCounts, TheObjectGoesInTheFrameOfItsLastStep) {
   EXPECT_EQ(framesUntilGone(c.object, c.dt), c.frame);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CleanJob, CleaningCounts,
-    ::testing::Values(
-        // One physics step a frame: the 141st step of contact.
-        CountCase{"DirtAtPhysicsFrames", "Dirt", kDirt, kPhysicsFrame, 141},
-        // 50 steps a second: step 141 is due at 2.82 s, in frame 170.
-        CountCase{"DirtAtSixtieths", "Dirt", kDirt, kSixtieth, 170},
-        // 27 touched frames: x reaches 0.595.
-        CountCase{"BubbleAtPhysicsFrames", "Soap", kBubble, kPhysicsFrame, 27},
-        // Every sixth frame has no step and shrinks nothing: the 27th step comes in frame 33.
-        CountCase{"BubbleAtSixtieths", "Soap", kBubble, kSixtieth, 33}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(CleanJob, CleaningCounts,
+                         ::testing::Values(
+                             // One physics step a frame: the 141st step of contact.
+                             CountCase{"DirtAtPhysicsFrames", "Dirt", kDirt, kPhysicsFrame, 141},
+                             // 50 steps a second: step 141 is due at 2.82 s, in frame 170.
+                             CountCase{"DirtAtSixtieths", "Dirt", kDirt, kSixtieth, 170},
+                             // 27 touched frames: x reaches 0.595.
+                             CountCase{"BubbleAtPhysicsFrames", "Soap", kBubble, kPhysicsFrame, 27},
+                             // Every sixth frame has no step and shrinks nothing: the 27th step comes in frame 33.
+                             CountCase{"BubbleAtSixtieths", "Soap", kBubble, kSixtieth, 33}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CleanJobTest, DraggedOntoTheDirtItFadesItThenSendsTheToolHomeAndChangesTheGroup) {
   h.step();

@@ -74,7 +74,8 @@ TEST_P(ObjectiveCleanTest, ATapDuringAPauseDoesNothing) {
   EXPECT_EQ(puppyState(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(ObjectiveClean, ObjectiveCleanTest, ::testing::Bool(),
-                         [](const auto& info) { return std::string(info.param ? "WithNextItem" : "ToTheSuccessDisplay"); });
+INSTANTIATE_TEST_SUITE_P(ObjectiveClean, ObjectiveCleanTest, ::testing::Bool(), [](const auto& info) {
+  return std::string(info.param ? "WithNextItem" : "ToTheSuccessDisplay");
+});
 
 }  // namespace
