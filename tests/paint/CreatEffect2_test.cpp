@@ -99,12 +99,9 @@ TEST_F(CreatEffect2Test, HeldOverALongmayObjectItShowsOneEffectASecond) {
   }
   ASSERT_EQ(spawnedAt.size(), 4u);
   EXPECT_EQ(spawnedAt[0], 1);
-  // The cool-down ends 1 s after an effect (50 frames) and the next step of contact spawns the next.
-  // Today's engine fires a 1 s timed call at 0.02 s frames one frame late, hence the range.
-  for (size_t i = 1; i < spawnedAt.size(); ++i) {
-    EXPECT_GE(spawnedAt[i] - spawnedAt[i - 1], 51);
-    EXPECT_LE(spawnedAt[i] - spawnedAt[i - 1], 52);
-  }
+  // The cool-down ends 1 s after an effect (in the 50th frame after it) and the next step of contact,
+  // a frame later, spawns the next.
+  for (size_t i = 1; i < spawnedAt.size(); ++i) EXPECT_EQ(spawnedAt[i] - spawnedAt[i - 1], 51);
   h.world.forEachObject([&](eng::GameObject& o) {
     if (o.name() == "StepEffect") {
       EXPECT_EQ(o.worldPosition(), (eng::Vec3{0, 2, 0}));
