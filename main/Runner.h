@@ -27,6 +27,9 @@ struct RunOptions {
   int width = 1000;
   int height = 600;
   bool mute = false;  // no sound device: audio only keeps time
+  /// Seed of the shared random generator (negative: from the device). Headless runs default to a
+  /// fixed seed, so the same run draws the same pictures every time and on every machine.
+  long long seed = -1;
 };
 
 /// Runs the game; returns the process's exit code.
