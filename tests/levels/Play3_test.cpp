@@ -33,6 +33,10 @@ struct Play3 : ::testing::Test {
     for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i) frame();
     return done();
   }
+  eng::Vec2 at(const std::string& path) {
+    eng::Vec3 p = h.path(path)->worldPosition();
+    return {p.x, p.y};
+  }
   bool active(const std::string& path) {
     auto* o = h.path(path);
     return o && o->activeInScene();
@@ -85,9 +89,9 @@ TEST_F(Play3, TheScriptPlaysFromTheFirstFrameToTheSuccessDisplay) {
   // The scene ran without an authoring error line.
   for (auto& line : h.log()) EXPECT_EQ(line.find("cannot finish"), std::string::npos) << line;
 
-  // The next-level button (once the display has popped up) launches level 4 through the loading scene.
+  // The next-level button launches level 4 through the loading scene.
   h.run(0.6f);
-  h.tap({1.8f, -1.65f});
+  h.tap(at("Success/NextButton"));
   EXPECT_EQ(h.world.sceneName(), "Loading");
   EXPECT_EQ(h.prefs.getInt("Scene"), 4);
 }
@@ -95,7 +99,7 @@ TEST_F(Play3, TheScriptPlaysFromTheFirstFrameToTheSuccessDisplay) {
 TEST_F(Play3, TheSuccessDisplayOffersHomeAndAReplay) {
   h.path("Control")->sendMessage("SuccessScreen");
   h.step(40);
-  h.tap({0, -1.65f});
+  h.tap(at("Success/ReplayButton"));
   h.step();
   EXPECT_EQ(h.world.sceneName(), "Play3");
   EXPECT_TRUE(h.path("Cotton") && live("Cotton")) << "the level starts again";
@@ -103,7 +107,7 @@ TEST_F(Play3, TheSuccessDisplayOffersHomeAndAReplay) {
 
   h.path("Control")->sendMessage("SuccessScreen");
   h.step(40);
-  h.tap({-1.8f, -1.65f});
+  h.tap(at("Success/HomeButton"));
   EXPECT_EQ(h.world.sceneName(), "Home");
 }
 

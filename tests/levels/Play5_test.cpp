@@ -32,6 +32,10 @@ struct Play5 : ::testing::Test {
     for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i) frame();
     return done();
   }
+  eng::Vec2 at(const std::string& path) {
+    eng::Vec3 p = h.path(path)->worldPosition();
+    return {p.x, p.y};
+  }
   bool active(const std::string& path) {
     auto* o = h.path(path);
     return o && o->activeInScene();
@@ -77,7 +81,7 @@ TEST_F(Play5, TheScriptPlaysFromTheFirstFrameToTheSuccessDisplay) {
   EXPECT_EQ(h.playsOn("BGScreen").back(), "success");
 
   h.run(0.6f);
-  h.tap({1.3f, -1.65f});
+  h.tap(at("Success/NextButton"));
   EXPECT_EQ(h.world.sceneName(), "Loading");
   EXPECT_EQ(h.prefs.getInt("UnlockLevel6"), 1);
 }
