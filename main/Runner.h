@@ -18,7 +18,7 @@ struct RunOptions {
   int frames = -1;
   std::string scene;  // start here instead of the splash
   std::string dataDir;
-  std::string serverUrl;
+  std::string serverUrl = GAME_SERVER_URL;  // the build's server unless --server names another
   std::string screenshot;  // PNG of the last frame
   int screenshotEvery = 0;
   std::string screenshotDir;  // with screenshotEvery: frame_000030.png ... every N frames
