@@ -41,11 +41,12 @@ TEST_F(TermOfUseTest, ClosePopupHidesItAndDestroyPopupRemovesIt) {
   EXPECT_FALSE(ref);
 }
 
-TEST_F(TermOfUseTest, AnotherLumoValueOpensNothing) {
+// The enumeration has one value: any other is an authoring error, caught at load.
+TEST_F(TermOfUseTest, AnotherLumoValueIsALoadError) {
   auto errors = h.tryLoadJson(R"({"objects": [{"name": "T", "components": [{"type": "TermOfUse", "lumo": 1}]}]})");
-  ASSERT_TRUE(errors.empty());
-  h.find("T")->sendMessage("OpenLinkHome");
-  EXPECT_TRUE(h.device.openedLinks().empty());
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("TermOfUse.lumo"), std::string::npos) << errors[0];
+  EXPECT_EQ(h.find("T"), nullptr);
 }
 
 // The buttons stand on a screen layer, placed in layer pixels (100 a world unit).
