@@ -140,8 +140,7 @@ jar = obj("Jar", jar_home, [
      "prefab": "templates/Sparkle.json", "img": "art/play3_bone.svg", "objectToUse": "Puppy/Sad"},
 ])
 
-# Three buttons need the row a little left of where the card would stand, or the last one leaves the view.
-success = success_display("PlayGame4", puppy=(PUPPY[0] - 0.15, PUPPY[1]),
+success = success_display("PlayGame4", puppy=PUPPY,
                           extra_buttons=[("ReplayButton", "art/btn_replay.svg", "ReplayGame3")])
 
 scene = {
