@@ -87,7 +87,7 @@ TEST_F(Play8, ThePresentWaitsForTheSpongeAndTheBrush) {
   // Dragging the present first does nothing: it stays home and nothing opens.
   h.press({3.35f, -1.85f});
   h.step();
-  h.moveTo({-0.35f, -0.3f});
+  h.moveTo({-0.35f, 0.0f});
   h.step(10);
   h.release();
   h.step();

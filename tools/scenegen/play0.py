@@ -55,7 +55,7 @@ def hint(name, art, pos, active=True, order=15, at=None, scale=None):
 
 
 # The puppy's joy when it has the ball back: a heart pops over its head, then the success display.
-JOY = [PUPPY[0] + 1.05, 1.45]
+JOY = [PUPPY[0] + 0.8, 1.1]  # above its head, inside the success display's spotlight
 joy = {"length": 1.3, "scale": [[0, [0, 0]], [0.3, [1.25, 1.25]], [0.5, [1, 1]], [0.8, [1.12, 1.12]], [1.0, [1, 1]]],
        "position": [[0, [JOY[0] - 0.4, JOY[1] - 0.6]], [0.5, JOY]],
        "events": [{"time": 1.3, "method": "SuccessScreen", "target": "Control"}]}
@@ -120,7 +120,7 @@ scene = {
             {"type": "AudioSource"},
             {"type": "ActiveToPlay", "ActiveAnimator": True, "StateAction": 1, "audio_active": "sounds/sparkle.wav"},
         ], scale=[0, 0, 1]),
-        hint("TapHint", "art/hand_hint.svg", [1.45, 0.5, 0], active=False, at=[0.1, -0.4], scale=[1.2, 1.2, 1]),
+        hint("TapHint", "art/hand_hint.svg", [1.7, -0.1, 0], active=False, at=[0.45, -0.8], scale=[1.2, 1.2, 1]),
         obj("BallShadow", [BALL_HOME[0], BALL_HOME[1] - 0.7, 0], [sprite("art/shadow.svg", 9)], scale=[0.8, 0.8, 1]),
         hint("BallHint", "art/hand_hint.svg", [2.05, -0.3, 0], at=[2.8, -1.15], scale=[1.2, 1.2, 1]),
         hint("PuppyArrow", "art/arrow_hint.svg", [PUPPY[0], 1.5, 0], active=False),

@@ -17,8 +17,9 @@ from success import success_display  # noqa: E402
 here = os.path.dirname(os.path.abspath(__file__))
 out = os.path.join(here, "..", "..", "assets", "scenes", "Play8.json")
 
-PUPPY = [-0.35, -0.3, 0]  # ActionObject's glide ends at (-0.35, -0.79): the medal hangs just under its chin
-HAT = [-0.35, 1.4, 0]
+PUPPY = [-0.35, 0.0, 0]  # ActionObject's glide ends at (-0.35, -0.79): the medal is pinned on its chest
+HAT = [-0.35, 1.7, 0]
+MEDAL_SCALE = 0.7
 SPONGE_HOME = [-3.75, 0.3, 0]
 BRUSH_HOME = [3.75, 0.9, 0]
 GIFT_HOME = [3.35, -1.85, 0]
@@ -62,7 +63,7 @@ def hint(name, art, pos, active=True, order=15, at=None, scale=None):
 # The medal rises out of the opened present; its clip opens the present (RunAnimation).
 rise = {"length": 0.8, "position": [[0, [GIFT_OPEN[0], GIFT_OPEN[1] + 0.2]], [0.5, [GIFT_OPEN[0], GIFT_OPEN[1] + 1.5]],
                                     [0.8, [GIFT_OPEN[0], GIFT_OPEN[1] + 1.35]]],
-        "scale": [[0, [0.3, 0.3]], [0.5, [1.1, 1.1]], [0.8, [1, 1]]],
+        "scale": [[0, [0.2, 0.2]], [0.5, [0.8, 0.8]], [0.8, [MEDAL_SCALE, MEDAL_SCALE]]],
         "events": [{"time": 0.05, "method": "RunAnimation", "target": "OpenGift"}]}
 # The present's lid flies open and the box wobbles; then the medal glides to the puppy.
 unwrap = {"length": 0.9, "sprite": [[0, "art/play8_gift_open.svg"]],
@@ -115,7 +116,8 @@ scene = {
              "prefab": "templates/StarBurst.json", "img": "art/play8_medal.svg", "objectToUse": "GiftHint"},
         ], active=False),
         obj("Medal", [GIFT_OPEN[0], GIFT_OPEN[1] + 0.2, 0], [
-            sprite("art/play8_medal.svg", 12), {"type": "Animator", "clips": {"0": rise}}], active=False),
+            sprite("art/play8_medal.svg", 12), {"type": "Animator", "clips": {"0": rise}}],
+            scale=[MEDAL_SCALE, MEDAL_SCALE, 1], active=False),
         hint("TapHint", "art/hand_hint.svg", [2.6, -0.6, 0], active=False, at=[1.7, -1.5], scale=[1.1, 1.1, 1]),
         # The tools, each live in its turn.
         hint("SpongeHint", "art/hand_hint.svg", [-2.6, 1.35, 0], at=[-3.5, 0.55], scale=[1.1, 1.1, 1]),
@@ -138,7 +140,7 @@ scene = {
             {"type": "ActiveToPlay", "Help": "BrushHint", "audio_active": "sounds/activate.wav"},
             {"type": "DropItem", "positionDefaultToUse": BRUSH_HOME, "Help1": "BrushHint", "layerDrap": 20},
             {"type": "ClearAction1", "MyPaint": "Hat", "PositionBegin": "Brush/Tip", "myType": 0,
-             "RectPaint_Width": 80, "RectPaint_Height": 80, "TargetTexture": "art/play8_hat_color.svg",
+             "RectPaint_Width": 90, "RectPaint_Height": 90, "TargetTexture": "art/play8_hat_color.svg",
              "Next": "Gift", "Particles": "templates/Sparkle.json", "audioeff": "sounds/scrub.wav",
              "IsLoopSound": True},
         ], children=[obj("Tip", [0, -0.85, 0])]),

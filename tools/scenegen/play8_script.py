@@ -9,8 +9,8 @@ lines = ["# Level 8 played from its first frame to the success display (generate
 t = 0.5
 FRAME = 1 / 60
 # As tools/scenegen/play8.py puts them.
-PUPPY = (-0.35, -0.3)
-HAT = (-0.35, 1.4)
+PUPPY = (-0.35, 0.0)
+HAT = (-0.35, 1.7)
 SPONGE, BRUSH, GIFT, GIFT_OPEN = (-3.75, 0.3), (3.75, 0.9), (3.35, -1.85), (1.45, -1.9)
 TIP = 0.85  # the brush's tip is this far below the finger
 
@@ -50,7 +50,8 @@ sweep(SPONGE, [PUPPY[1] + 1.69 - 0.35 * i for i in range(11)], PUPPY[0] - 1.85, 
 step(0.2); at("release")
 lines.append("# 2. paint the party hat in with the brush once it is live")
 step(1.6); at(f"press {BRUSH[0]} {BRUSH[1]}")
-sweep(BRUSH, [HAT[1] + 0.65 - 0.25 * i + TIP for i in range(6)], HAT[0] - 0.95, HAT[0] + 0.95, 0.08)
+# the top row keeps the finger inside the view
+sweep(BRUSH, [HAT[1] + 0.35 - 0.22 * i + TIP for i in range(6)], HAT[0] - 0.95, HAT[0] + 0.95, 0.08)
 step(0.2); at("release")
 lines.append("# 3. the present onto the puppy")
 step(1.2); at(f"press {GIFT[0]} {GIFT[1]}"); drag([GIFT, PUPPY]); step(0.3); at("release")
