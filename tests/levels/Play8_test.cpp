@@ -37,9 +37,9 @@ struct Play8 : ::testing::Test {
     return o && o->activeInScene();
   }
   bool live(const std::string& path) { return h.path(path)->get<eng::Collider2D>()->enabled(); }
-  size_t praises() {
+  size_t praises(const std::string& player = "BGScreen") {
     size_t n = 0;
-    for (auto& clip : h.playsOn("BGScreen")) n += clip.rfind("praise", 0) == 0;
+    for (auto& clip : h.playsOn(player)) n += clip.rfind("praise", 0) == 0;
     return n;
   }
 };
@@ -58,11 +58,11 @@ TEST_F(Play8, EveryActivityTheChildHasMetLeadsToTheLastSuccessDisplay) {
   ASSERT_TRUE(playUntil([&] { return live("Gift"); }, 12)) << "the hat was not painted in";
   EXPECT_EQ(praises(), 2u);
   ASSERT_TRUE(playUntil([&] { return h.path("Gift") == nullptr; }, 6)) << "the present never reached the puppy";
-  ASSERT_TRUE(playUntil([&] { return praises() == 3; }, 1)) << "no praise for the present";
+  ASSERT_TRUE(playUntil([&] { return praises("Cheer") == 1; }, 0.2f)) << "no praise for the present";
   EXPECT_TRUE(live("OpenGift"));
   ASSERT_TRUE(playUntil([&] { return active("Medal"); }, 3)) << "the present was not tapped";
   ASSERT_TRUE(playUntil([&] { return active("Success"); }, 7)) << "the medal did not end in the success display";
-  EXPECT_EQ(praises(), 4u);
+  EXPECT_EQ(praises(), 3u) << "the medal is praised";
   EXPECT_EQ(h.playsOn("BGScreen").back(), "success");
   EXPECT_EQ(h.path("OpenGift")->get<eng::SpriteRenderer>()->sprite->name, "art/play8_gift_open.svg");
   EXPECT_NEAR(h.path("Medal")->worldPosition().y, -0.79f, 1e-4);  // on the puppy's chest

@@ -108,13 +108,19 @@ scene = {
             {"type": "CircleCollider2D", "radius": 0.75, "enabled": False},
             {"type": "Animator", "clips": {
                 "0": {"length": 0.4, "scale": [[0, [0.3, 0.3]], [0.25, [1.12, 1.12]], [0.4, [1, 1]]],
-                      "events": [{"time": 0.05, "method": "PlayAudioFinishAction", "target": "BGScreen"}]},
+                      "events": [{"time": 0.05, "method": "PlayAudioFinishAction", "target": "OpenGift/Cheer"}]},
                 "1": unwrap}},
             {"type": "AudioSource"},
             {"type": "ActiveToPlay", "Help": "TapHint", "audio_active": "sounds/activate.wav"},
             {"type": "ActionObject", "enabled": False, "Char": "Medal", "Help": "TapHint", "NextItem": "Puppy",
              "prefab": "templates/StarBurst.json", "img": "art/play8_medal.svg", "objectToUse": "GiftHint"},
-        ], active=False),
+        ], active=False, children=[
+            # A player of its own for the praise: the present's source sounds its activation, and a quick
+            # child may drop it while the brush's praise still sounds on "BGScreen".
+            obj("Cheer", [0, 0, 0], [
+                {"type": "AudioSource"},
+                {"type": "SoundEffect", "audio_DoneAction": ["sounds/praise1.wav", "sounds/praise2.wav",
+                                                             "sounds/praise3.wav", "sounds/praise4.wav"]}])]),
         obj("Medal", [GIFT_OPEN[0], GIFT_OPEN[1] + 0.2, 0], [
             sprite("art/play8_medal.svg", 12), {"type": "Animator", "clips": {"0": rise}}],
             scale=[MEDAL_SCALE, MEDAL_SCALE, 1], active=False),
