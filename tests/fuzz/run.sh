@@ -17,7 +17,7 @@ case "$target" in
   fuzz_jpeg) dict=jpeg; len=16384 ;;
   # SDL_image's SVG reader leaks 16 bytes on some malformed files, from a library built without frame
   # pointers, so no suppression can name it at full speed: leaks are not checked for this target.
-  fuzz_svg) dict=svg; len=16384; extra=(-detect_leaks=0) ;;
+  fuzz_svg) dict=svg; len=16384; extra=(-detect_leaks=0); export ASAN_OPTIONS="detect_leaks=0:${ASAN_OPTIONS:-}" ;;
   fuzz_http_response) dict=http_response; len=4096 ;;
   fuzz_promo_handoff) dict=promo_handoff; len=1024 ;;
   fuzz_scene) dict=scene; len=32768 ;;
