@@ -6,7 +6,9 @@ PORT ?= 8765
 # Extra options for the game, e.g. make play ARGS="--scene Play1"
 ARGS ?=
 
-.PHONY: play test build deps clean bench fuzz
+ARM_BUILD ?= build-arm64
+
+.PHONY: play test build deps clean bench fuzz test-arm64
 
 deps:
 	@tools/install-deps
@@ -22,8 +24,16 @@ play: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The whole suite cross-built for 64-bit ARM and run under qemu-user, plus a picture comparison of every
+# scene against the host build.
+test-arm64: build
+	@tools/install-deps arm64
+	cmake --preset arm64 -DHOST_GAME=$(CURDIR)/$(BUILD)/game >/dev/null
+	cmake --build $(ARM_BUILD) -j $(JOBS)
+	cd $(ARM_BUILD) && ctest --output-on-failure -j $(JOBS)
+
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ARM_BUILD)

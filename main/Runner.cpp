@@ -16,6 +16,7 @@
 #include "main/Script.h"
 #include "platform/ads/HouseAds.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/sdl/DataFolder.h"
 #include "platform/sdl/Display.h"
 #include "platform/sdl/Drawer.h"
@@ -168,6 +169,7 @@ int runGame(const RunOptions& opt) {
   if (!opt.scene.empty()) ro.startScene = opt.scene;
   Runtime rt(ro);
   eng::World& world = rt.world;
+  if (opt.seed >= 0) eng::Random::seed(static_cast<uint64_t>(opt.seed));
   if (mixer) {
     rt.assets.decodeAudio = &eng::sdl::MixerAudio::loadClip;
     world.setAudio(mixer.get());
@@ -286,6 +288,7 @@ int runMain(int argc, char** argv) {
   app.add_option("--script", o.script, "Play timed pointer and key events from a file");
   app.add_option("--size", size, "Window size WIDTHxHEIGHT (default 1000x600)");
   app.add_flag("--mute", o.mute, "No sound device (sounds only keep time)");
+  app.add_option("--seed", o.seed, "Seed of the random generator (headless default 1)")->check(CLI::NonNegativeNumber);
   CLI11_PARSE(app, argc, argv);
 
   if (!checkScene.empty()) {
@@ -313,6 +316,7 @@ int runMain(int argc, char** argv) {
     o.width = w;
     o.height = h;
   }
+  if (o.headless && o.seed < 0) o.seed = 1;
   return runGame(o);
 }
 

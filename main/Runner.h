@@ -18,7 +18,7 @@ struct RunOptions {
   int frames = -1;
   std::string scene;  // start here instead of the splash
   std::string dataDir;
-  std::string serverUrl;
+  std::string serverUrl = GAME_SERVER_URL;  // the build's server unless --server names another
   std::string screenshot;  // PNG of the last frame
   int screenshotEvery = 0;
   std::string screenshotDir;  // with screenshotEvery: frame_000030.png ... every N frames
@@ -27,6 +27,9 @@ struct RunOptions {
   int width = 1000;
   int height = 600;
   bool mute = false;  // no sound device: audio only keeps time
+  /// Seed of the shared random generator (negative: from the device). Headless runs default to a
+  /// fixed seed, so the same run draws the same pictures every time and on every machine.
+  long long seed = -1;
 };
 
 /// Runs the game; returns the process's exit code.

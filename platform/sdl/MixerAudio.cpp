@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "platform/core/Log.h"
+#include "platform/sdl/QuietAudioErrors.h"
 
 namespace eng::sdl {
 
@@ -25,6 +26,7 @@ MixerAudio::MixerAudio() {
     error_ = "the mixer is already open";
     return;
   }
+  quietAudioLibraryErrors();
   if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error_ = std::string("no audio: ") + SDL_GetError();
     return;

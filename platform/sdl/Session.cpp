@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "platform/sdl/QuietAudioErrors.h"
+
 namespace eng::sdl {
 
 void setInputHints() {
@@ -17,6 +19,9 @@ Session::Session(const SessionOptions& o) {
   if (o.headless) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    // The offscreen window's framebuffer would otherwise be "accelerated" through a software OpenGL
+    // stack: four times the memory and twice the start-up for nothing, as headless draws in software.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
   if (o.video) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
@@ -26,6 +31,7 @@ Session::Session(const SessionOptions& o) {
     }
   }
   if (o.audio) {
+    quietAudioLibraryErrors();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
       audio_ = true;
     } else {

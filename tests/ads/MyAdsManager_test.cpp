@@ -5,7 +5,7 @@
 #include <regex>
 
 #include "app/SceneFiles.h"
-#include "platform/ads/FakeAds.h"
+#include "support/FakeAds.h"
 #include "support/Harness.h"
 
 using eng::ads::FakeAds;

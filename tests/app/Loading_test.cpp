@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "ads/MyAdsManager.h"
-#include "platform/ads/FakeAds.h"
+#include "support/FakeAds.h"
 #include "platform/core/Log.h"
 #include "services/remote/LoadRemotePolicy.h"
 #include "support/Harness.h"
@@ -132,7 +132,7 @@ class LoadingTest : public ::testing::Test {
     h.path("Canvas")->add<CanvasProbe>();
     CanvasProbe::report = [&](const std::string& what) { events.push_back({h.world.time(), what}); };
     Loading* loading = h.find("Loader")->get<Loading>();
-    eng::Animator* spinner = h.path("Canvas/ImageLoad")->get<eng::Animator>();
+    eng::Animator* spinner = h.path("Canvas/LoadingBar/ImageLoad")->get<eng::Animator>();
     int count = loading->getTimeSpend();
     bool animating = spinner->enabled();
     int shown = ads->interstitialsShown();
@@ -182,7 +182,25 @@ TEST_F(LoadingTest, TakesTheTimingFromTheRemoteSettings) {
   EXPECT_EQ(loading->getLoadTime(), 7);
   EXPECT_EQ(loading->getShowTime(), 4);
   EXPECT_TRUE(h.logged("animationShow 0.2857143"));
-  EXPECT_FLOAT_EQ(h.path("Canvas/ImageLoad")->get<eng::Animator>()->speed, 2.0f / 7.0f);
+  EXPECT_FLOAT_EQ(h.path("Canvas/LoadingBar/ImageLoad")->get<eng::Animator>()->speed, 2.0f / 7.0f);
+}
+
+// The bar is the loading animation, so it is full when the level opens, whatever the remote time.
+TEST_F(LoadingTest, TheBarFillsOverTheRemoteLoadingTime) {
+  for (int loadTime : {3, 7}) {
+    timing(2, loadTime, 2);
+    interstitialNotReady();
+    float half = -1, last = -1;
+    runLoading(10, [&](double t) {
+      eng::GameObject* bar = h.path("Canvas/LoadingBar/ImageLoad");
+      if (!bar) return;
+      float fill = bar->get<eng::UIImage>()->fill;
+      if (t <= loadTime / 2.0) half = fill;
+      last = fill;
+    });
+    EXPECT_NEAR(half, 0.525f, 0.03f) << "loadTime " << loadTime;
+    EXPECT_GT(last, 0.97f) << "loadTime " << loadTime;
+  }
 }
 
 // The five rows of the default timeline (loadTime 5, showTime 2), level 3.

@@ -34,6 +34,10 @@ struct Play1 : ::testing::Test {
     for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i) frame();
     return done();
   }
+  eng::Vec2 at(const std::string& path) {
+    eng::Vec3 p = h.path(path)->worldPosition();
+    return {p.x, p.y};
+  }
   bool active(const std::string& path) {
     auto* o = h.path(path);
     return o && o->activeInScene();
@@ -74,18 +78,34 @@ TEST_F(Play1, TheScriptPlaysFromTheFirstFrameToTheSuccessDisplay) {
   EXPECT_LE(coverage[0], 2.0);
   EXPECT_GE(coverage[1], 99.5);
 
-  // The next-level button (once the display has popped up) launches level 2 through the loading scene.
-  h.run(0.6f);
-  h.tap({1.3f, -1.65f});
+  // Praise follows the success sound once it is over.
+  h.run(2.5f);
+  std::string last = h.playsOn("BGScreen").back();
+  EXPECT_EQ(last.rfind("praise", 0), 0u) << last;
+
+  // The next-level button launches level 2 through the loading scene.
+  h.tap(at("Success/NextButton"));
   EXPECT_EQ(h.world.sceneName(), "Loading");
   EXPECT_EQ(h.prefs.getInt("UnlockLevel2"), 1);
   EXPECT_EQ(h.prefs.getInt("Scene"), 2);
 }
 
-TEST_F(Play1, TheHomeButtonOfTheSuccessDisplayGoesHome) {
+TEST_F(Play1, TheSuccessDisplayRainsConfettiBesideTheBrightPuppyAndGoesHome) {
   h.path("Control")->sendMessage("SuccessScreen");
   h.step(40);
-  h.tap({-1.3f, -1.65f});
+  // The confetti falls: every piece has moved since the last frame.
+  std::vector<eng::Vec3> before;
+  for (int i = 1; i <= 18; ++i) before.push_back(h.path("Success/Confetti" + std::to_string(i))->worldPosition());
+  h.step();
+  for (int i = 1; i <= 18; ++i) {
+    eng::Vec3 now = h.path("Success/Confetti" + std::to_string(i))->worldPosition();
+    EXPECT_TRUE(now.x != before[i - 1].x || now.y != before[i - 1].y) << "Confetti" << i;
+  }
+  // The card (700 picture pixels wide at its scale) leaves the puppy at -0.35 uncovered.
+  auto* card = h.path("Success/Card");
+  float cardLeft = card->worldPosition().x - 3.5f * card->localScale().x;
+  EXPECT_GT(cardLeft, -0.35f + 1.3f);
+  h.tap(at("Success/HomeButton"));
   EXPECT_EQ(h.world.sceneName(), "Home");
 }
 

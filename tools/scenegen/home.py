@@ -30,8 +30,17 @@ for n in range(1, 8):
             {"type": "CheckActive", "level": unlock_level[n], "ani_BT1": "Levels/Level1",
              "ani_BTNext": f"Levels/Level{nxt}"},
         ],
-        "children": [{"name": "Icon", "components": [
-            {"type": "SpriteRenderer", "sprite": f"art/level_icon_{n}.svg", "sortingOrder": 3}]}],
+        "children": [
+            {"name": "Icon", "components": [
+                {"type": "SpriteRenderer", "sprite": f"art/level_icon_{n}.svg", "sortingOrder": 3}]},
+            # Covers the button while it is locked (its own collider is off then) and goes away once
+            # the button is unlocked, so it never stands in front of a live button.
+            {"name": "Lock", "components": [
+                {"type": "CircleCollider2D", "radius": 0.7},
+                {"type": "AudioSource", "volume": 0.8},
+                {"type": "LockedLevel", "button": f"Levels/Level{n}", "audioNotYet": "sounds/not_yet.wav"}],
+             "children": [{"name": "Padlock", "position": [0.46, -0.46], "components": [
+                 {"type": "SpriteRenderer", "sprite": "art/level_lock.svg", "sortingOrder": 4}]}]}],
     })
 
 scene = {

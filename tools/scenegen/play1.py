@@ -7,7 +7,10 @@ sponge (ClearAction1, Clear, FinishGr: the bath group slides away, the dressing 
 the collar in with the brush (ClearAction1, Draw) -> dry both ears with the towel (DropPaste, no
 NextItem) -> the success display (Control1) with a home and a next-level button.
 """
-import json, os
+import json, math, os, sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from success import success_display  # noqa: E402
 
 here = os.path.dirname(os.path.abspath(__file__))
 out = os.path.join(here, "..", "..", "assets", "scenes", "Play1.json")
@@ -46,8 +49,14 @@ def bob(length=1.0, lift=0.15):
         [0, p], [length / 2, [p[0], p[1] + lift]], [length, p]]}}}
 
 
-def hint(name, art, pos, active=True, order=15):
-    return obj(name, pos, [sprite(art, order), bob()(pos)], active=active)
+def hint(name, art, pos, active=True, order=15, at=None):
+    """A bobbing hint; a hand given `at` (the thing it stands for) is turned so its finger points there
+    (the art's finger points down-left, at 225 degrees)."""
+    rot = None
+    if at is not None:
+        angle = math.degrees(math.atan2(at[1] - pos[1], at[0] - pos[0]))
+        rot = [0, 0, round((angle - 225) % 360, 2)]
+    return obj(name, pos, [sprite(art, order), bob()(pos)], active=active, rot=rot)
 
 
 shampoo_home = [3.5, -1.55, 0]
@@ -62,31 +71,31 @@ group1 = obj("Group1", [0, 0, 0], [{"type": "TweenManager", "posNew": [-12, 0, 0
     obj("PuppySad", PUPPY, [sprite("art/puppy_muddy_face.svg", 3)]),
     # Revealed by the tap; its own clip hands over to the bubbles' clip.
     obj("Suds", [-0.35, 0.9, 0], [
-        sprite("art/bubble.svg", 4),
+        sprite("art/bubble.svg", 6),  # over the mud, which the sponge then rubs away
         {"type": "Animator", "clips": {"0": {"length": 0.6,
             "scale": [[0, [0.2, 0.2]], [0.3, [1.4, 1.4]], [0.6, [1.1, 1.1]]],
             "events": [{"time": 0.3, "method": "RunAnimation", "target": "Group1/HeadFoam/Bubbles"}]}}},
     ], active=False),
     obj("Mud", PUPPY, [sprite("art/mud.svg", 5), {"type": "Paint"}]),
-    obj("HeadFoam", [-0.35, 0.55, 0], [sprite("art/bubble.svg", 6)], scale=[2, 1.4, 1], active=False, children=[
+    obj("HeadFoam", [-0.35, 0.6, 0], [sprite("art/foam_cap.svg", 7)], active=False, children=[
         obj("Bubbles", [0, 0, 0], [
-            sprite("art/foam_button.svg", 7),
+            sprite("art/foam_button.svg", 8),
             {"type": "CircleCollider2D", "radius": 0.8, "enabled": False},
             {"type": "Animator", "enabled": False, "clips": {"1": {"length": 0.8,
-                "scale": [[0, [0.5, 0.7]], [0.4, [0.65, 0.9]], [0.8, [0.01, 0.01]]],
+                "scale": [[0, [1, 1]], [0.4, [1.3, 1.28]], [0.8, [0.02, 0.02]]],
                 "events": [{"time": 0.8, "method": "FinishAniamtion"}]}}},
             {"type": "ActiveToPlay", "Help": "Group1/TapHint", "audio_active": "sounds/pop.wav"},
             {"type": "AudioSource"},
             {"type": "ActionObject", "enabled": False, "Char": "Group1/Suds", "Help": "Group1/TapHint",
              "NextItem": "Group1/Sponge", "prefab": "templates/Sparkle.json", "img": "art/foam_button.svg",
              "objectToUse": "Group1/PuppySad"},
-        ], scale=[0.5, 0.7, 1]),
+        ]),
     ]),
-    hint("TapHint", "art/hand_hint.svg", [0.6, 0.3, 0], active=False),
+    hint("TapHint", "art/hand_hint.svg", [0.75, 0.15, 0], active=False, at=[-0.1, 0.5]),
     # The drop zone on the puppy: a plain collider.
     obj("PuppyTarget", [-0.35, -0.3, 0], [{"type": "BoxCollider2D", "size": [2.2, 2.2]}]),
     obj("ShampooShadow", [3.5, -2.45, 0], [sprite("art/shadow.svg", 9)], scale=[0.8, 0.8, 1]),
-    hint("ShampooHint", "art/hand_hint.svg", [2.6, -0.7, 0]),
+    hint("ShampooHint", "art/hand_hint.svg", [2.4, -0.5, 0], at=[3.3, -1.2]),
     hint("HeadArrow", "art/arrow_hint.svg", [-0.35, 1.5, 0], active=False),
     obj("Shampoo", shampoo_home, [
         sprite("art/shampoo.svg", 10),
@@ -97,7 +106,7 @@ group1 = obj("Group1", [0, 0, 0], [{"type": "TweenManager", "posNew": [-12, 0, 0
         {"type": "CheckDrop", "Target": "Group1/PuppyTarget", "item": "Group1/HeadFoam",
          "NextItem": "Group1/HeadFoam/Bubbles"},
     ]),
-    hint("SpongeHint", "art/hand_hint.svg", [2.8, 1.7, 0], active=False),
+    hint("SpongeHint", "art/hand_hint.svg", [2.55, 1.85, 0], active=False, at=[3.3, 1.2]),
     obj("Sponge", sponge_home, [
         sprite("art/sponge.svg", 10),
         {"type": "BoxCollider2D", "size": [1.4, 1.1], "enabled": False},
@@ -117,7 +126,7 @@ group2 = obj("Group2", [0, 0, 0], active=False, children=[
     obj("PuppyHappy", PUPPY, [sprite("art/puppy_happy.svg", 2)]),
     obj("CollarOutline", [-0.35, -1.2, 0], [sprite("art/collar_outline.svg", 7)]),
     obj("Collar", [-0.35, -1.2, 0], [sprite("art/collar_color.svg", 8), {"type": "Paint", "ClearAwake": True}]),
-    hint("BrushHint", "art/hand_hint.svg", [2.7, -0.3, 0]),
+    hint("BrushHint", "art/hand_hint.svg", [2.5, -0.15, 0], at=[3.35, -0.8]),
     obj("Brush", brush_home, [
         sprite("art/paintbrush.svg", 10),
         {"type": "BoxCollider2D", "size": [0.8, 2.0]},
@@ -131,7 +140,7 @@ group2 = obj("Group2", [0, 0, 0], active=False, children=[
     obj("EarLeft", ear_left, [sprite("art/ear_target_left.svg", 6), {"type": "BoxCollider2D", "size": [1.0, 1.0]}]),
     obj("EarRight", ear_right, [sprite("art/ear_target_right.svg", 6),
                                 {"type": "BoxCollider2D", "size": [1.0, 1.0], "enabled": False}]),
-    hint("TowelHint", "art/hand_hint.svg", [2.5, -1.0, 0], active=False),
+    hint("TowelHint", "art/hand_hint.svg", [2.2, -0.7, 0], active=False, at=[2.9, -1.4]),
     hint("LeftArrow", "art/arrow_hint.svg", [ear_left[0], 0.45, 0], active=False),
     hint("RightArrow", "art/arrow_hint.svg", [ear_right[0], 0.45, 0], active=False),
     obj("TowelRub", [0, 0, 0], [
@@ -160,17 +169,7 @@ group2 = obj("Group2", [0, 0, 0], active=False, children=[
     ]),
 ])
 
-success = obj("Success", [0, 0, 0], [
-    {"type": "Animator", "enabled": False, "clips": {"0": {"length": 0.5,
-        "scale": [[0, [0.3, 0.3]], [0.3, [1.08, 1.08]], [0.5, [1, 1]]]}}},
-], active=False, children=[
-    obj("Dim", [0, 0, 0], [sprite("art/dim.svg", 48)], scale=[10.2, 6.2, 1]),
-    obj("Card", [0, 0.3, 0], [sprite("art/success_bg.svg", 49)]),
-    obj("HomeButton", [-1.3, -1.65, 0], [sprite("art/btn_home.svg", 50), {"type": "CircleCollider2D", "radius": 0.55},
-                                         {"type": "ButtonControl", "MethodCallback": "Home"}]),
-    obj("NextButton", [1.3, -1.65, 0], [sprite("art/btn_next.svg", 50), {"type": "CircleCollider2D", "radius": 0.55},
-                                        {"type": "ButtonControl", "MethodCallback": "PlayGame2"}]),
-])
+success = success_display("PlayGame2")
 
 scene = {
     "comment": "Generated by tools/scenegen/play1.py; edit that script, not this file.",

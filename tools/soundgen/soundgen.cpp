@@ -605,6 +605,16 @@ Buffer tap() {
   return oneShot(b, 0.4);
 }
 
+// A gentle "uh-uh" for a button that is not open yet: two soft hums, the second lower, never a buzzer.
+Buffer notYet() {
+  Buffer b = silence(0.45);
+  addTone(b, {.dur = 0.17, .f0 = midi(67), .f1 = midi(66), .glide = 1, .attack = 0.02, .release = 0.06,
+              .partials = {{1, 1, 1}, {2, 0.15, 2}}});
+  addTone(b, {.start = 0.2, .dur = 0.24, .f0 = midi(64), .f1 = midi(62), .glide = 1, .attack = 0.02,
+              .release = 0.1, .partials = {{1, 1, 1}, {2, 0.15, 2}}});
+  return oneShot(b, 0.25);
+}
+
 Buffer drop() {
   Buffer b = silence(0.3);
   addTone(b, {.dur = 0.28,
@@ -749,6 +759,7 @@ const Sound kSounds[] = {
     {"whoosh.wav", whoosh},
     {"tap.wav", tap},
     {"drop.wav", drop},
+    {"not_yet.wav", notYet},
     {"splash_intro.wav", splashIntro},
 };
 

@@ -1,5 +1,5 @@
 // The demo scene's parts, on the real frame loop: a dragged box, logged overlaps, tap sparkles.
-#include "platform/sdl/DemoParts.h"
+#include "demo/DemoParts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// Small parts of the device layer's demo scene (assets/scenes/Demo.json): what engine parts alone cannot do.
+// Small parts of the engine's demo scene (assets/scenes/Demo.json): what engine parts alone cannot do.
 #pragma once
 #include "platform/core/World.h"
 

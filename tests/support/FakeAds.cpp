@@ -1,4 +1,4 @@
-#include "platform/ads/FakeAds.h"
+#include "support/FakeAds.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/DemoParts.h"
+#include "demo/DemoParts.h"
 
 #include "platform/core/Log.h"
 

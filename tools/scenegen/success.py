@@ -1,0 +1,59 @@
+"""The success display every level ends on, shared by the level generators: a spotlight keeps the puppy
+(as the child left it: clean, painted, dressed) bright beside the card, confetti falls over both, and
+praise follows the success sound. Imported, not run."""
+
+# Confetti falls over the whole view; each piece starts at its own height so the rain is even at once.
+_CONFETTI_COLOURS = [[1, 0.55, 0.7, 1], [0.45, 0.75, 1, 1], [1, 0.85, 0.3, 1], [0.55, 0.9, 0.5, 1],
+                     [0.8, 0.6, 1, 1], [1, 0.65, 0.35, 1]]
+
+
+def _piece(i):
+    x = -4.6 + (i * 0.61) % 9.2
+    phase = (i * 0.37) % 1.0
+    length = 3.0 + (i % 5) * 0.35
+    top, bottom = 3.4, -3.4
+    y0 = top - (top - bottom) * phase
+    t_bottom = round(length * (1 - phase), 3)
+    drift = 0.35 if i % 2 else -0.35
+    turns = 360 * (1 + i % 3) * (1 if i % 2 else -1)
+    return {"name": f"Confetti{i + 1}", "position": [x, y0], "components": [
+        {"type": "SpriteRenderer", "sprite": "art/confetti.svg", "sortingOrder": 52,
+         "color": _CONFETTI_COLOURS[i % len(_CONFETTI_COLOURS)]},
+        {"type": "Animator", "clips": {"0": {"length": length, "loop": True,
+            "position": [[0, [x, y0]], [t_bottom, [x + drift, bottom]], [round(t_bottom + 0.001, 3), [x - drift, top]],
+                         [length, [x, y0]]],
+            "rotation": [[0, [0, 0, 0]], [length, [0, 0, turns]]]}}}]}
+
+
+def success_display(next_method=None, puppy=(-0.35, -0.79), extra_buttons=()):
+    """The "Success" object (inactive until Control1 shows it). `next_method` is the ButtonControl
+    action of the next-level button (None: no such button); `puppy` is where the level's puppy sits;
+    `extra_buttons` are (name, art, method)."""
+    buttons = [("HomeButton", "art/btn_home.svg", "Home")]
+    buttons += list(extra_buttons)
+    if next_method:
+        buttons.append(("NextButton", "art/btn_next.svg", next_method))
+    # The card stands on the side of the view with more room beside the puppy.
+    side = 1 if puppy[0] <= 0 else -1
+    card_x = round(puppy[0] + side * 3.5, 3)
+    card_x = max(-3.15, min(3.15, card_x))
+    step = 2.0 if len(buttons) < 3 else 1.35
+    first = card_x - step * (len(buttons) - 1) / 2
+    children = [
+        {"name": "Dim", "position": [puppy[0], puppy[1] + 0.2, 0], "components": [
+            {"type": "SpriteRenderer", "sprite": "art/spotlight_dim.svg", "sortingOrder": 48}]},
+        {"name": "Card", "position": [card_x, 0.55, 0], "scale": [0.52, 0.52, 1], "components": [
+            {"type": "SpriteRenderer", "sprite": "art/success_bg.svg", "sortingOrder": 49}]},
+    ]
+    for k, (name, art, method) in enumerate(buttons):
+        children.append({"name": name, "position": [round(first + k * step, 3), -1.55, 0], "components": [
+            {"type": "SpriteRenderer", "sprite": art, "sortingOrder": 50},
+            {"type": "CircleCollider2D", "radius": 0.55},
+            {"type": "ButtonControl", "MethodCallback": method}]})
+    children += [_piece(i) for i in range(18)]
+    return {"name": "Success", "position": [0, 0, 0], "active": False, "components": [
+        # Pops in; once the success sound (2 s) is over, a word of praise.
+        {"type": "Animator", "enabled": False, "clips": {"0": {"length": 2.3,
+            "scale": [[0, [0.3, 0.3]], [0.3, [1.08, 1.08]], [0.5, [1, 1]]],
+            "events": [{"time": 2.2, "method": "PlayAudioFinishAction", "target": "BGScreen"}]}}}],
+        "children": children}
