@@ -1,7 +1,5 @@
 #include "ads/MyAdsManager.h"
 
-#include <functional>
-
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
 
@@ -29,9 +27,6 @@ bool MyAdsManager::inEditor() {
 }
 
 void MyAdsManager::onCreate() {
-  if (sceneBannerId_) BANNERID = *sceneBannerId_;
-  if (sceneInterstitialId_) INTERSTITITALID = *sceneInterstitialId_;
-  if (sceneUrl_) myURL = *sceneUrl_;
   if (bannerView) return;  // once per run, however many managers the scenes create
   auto* ads = world().service<eng::ads::AdsService>();
   if (!ads) return;
@@ -86,9 +81,6 @@ void MyAdsManager::ShowMoreGame() {
 void MyAdsManager::NextScreen() { world().loadScene("Home"); }
 
 void MyAdsManager::resetForTests() {
-  BANNERID = kDefaultBannerId;
-  INTERSTITITALID = kDefaultInterstitialId;
-  myURL = kDefaultUrl;
   interstitial.reset();
   bannerView.reset();
   request.reset();
@@ -96,22 +88,10 @@ void MyAdsManager::resetForTests() {
   numAdsShow = 0;
 }
 
-// The registration reaches the staged settings and the message entry points, which are private.
+// The registration reaches the message entry points, which are private.
 struct MyAdsManagerBinding {
-  using Slot = std::optional<std::string> MyAdsManager::*;
-  static std::function<void(MyAdsManager&, const eng::json&, eng::LoadContext&)> text(Slot slot) {
-    return [slot](MyAdsManager& m, const eng::json& v, eng::LoadContext& ctx) {
-      std::string value;
-      if (!v.is_string()) return ctx.error("expected a text");
-      eng::Codec<std::string>::read(v, value, ctx);
-      m.*slot = value;
-    };
-  }
   static void describe(eng::TypeBuilder<MyAdsManager>& b) {
-    b.custom("BANNERID", text(&MyAdsManager::sceneBannerId_))
-        .custom("INTERSTITITALID", text(&MyAdsManager::sceneInterstitialId_))
-        .custom("myURL", text(&MyAdsManager::sceneUrl_))
-        .method("NextScreen", &MyAdsManager::NextScreen)
+    b.method("NextScreen", &MyAdsManager::NextScreen)
         .method("ShowBanner", &MyAdsManager::showBannerByName)
         .method("HideBanner", &MyAdsManager::hideBannerByName)
         .method("ShowInterStitial", &MyAdsManager::showInterStitialByName)

@@ -10,7 +10,8 @@
 
 class MyAdsManager : public eng::Component {
  public:
-  // Ad unit identifiers ("ca-app-pub-" publisher "/" unit); a scene may set them (settings of these names).
+  // Ad unit identifiers ("ca-app-pub-" publisher "/" unit), set from the game's configuration when the
+  // application starts; no scene sets them.
   static std::string BANNERID;
   static std::string INTERSTITITALID;
   /// The maker's page in the device's store.
@@ -34,7 +35,7 @@ class MyAdsManager : public eng::Component {
   /// Loads "Home" (reached by name from the splash scene).
   void NextScreen();
 
-  /// Back to the state of a fresh run: no ads, counter 0, default identifiers.
+  /// Back to the state of a fresh run: no ads, counter 0. The identifiers stay as configured.
   static void resetForTests();
 
   static constexpr const char* kDefaultBannerId = "ca-app-pub-3940256099945151/2718281828";
@@ -59,8 +60,4 @@ class MyAdsManager : public eng::Component {
   /// The interstitial whose closed event is running lives on until the next close replaces it.
   static std::shared_ptr<eng::ads::Interstitial> closedInterstitial;
   static int numAdsShow;
-
-  // This scene's values for the shared identifiers; they reach the shared fields at creation, so a
-  // scene that fails to load changes nothing.
-  std::optional<std::string> sceneBannerId_, sceneInterstitialId_, sceneUrl_;
 };

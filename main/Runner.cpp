@@ -11,6 +11,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <random>
 
 #include "main/Runtime.h"
 #include "main/Script.h"
@@ -20,6 +21,8 @@
 #include "platform/sdl/DataFolder.h"
 #include "platform/sdl/Display.h"
 #include "platform/sdl/Drawer.h"
+#include "platform/sdl/GrownUpGate.h"
+#include "platform/sdl/GrownUpGateView.h"
 #include "platform/sdl/Lifecycle.h"
 #include "platform/sdl/MixerAudio.h"
 #include "platform/sdl/PointerTracker.h"
@@ -84,7 +87,18 @@ std::vector<std::string> checkSceneFile(const std::string& file) {
   Runtime rt(o);
   if (eng::sdl::MixerAudio::isOpen()) rt.assets.decodeAudio = &eng::sdl::MixerAudio::loadClip;
   eng::Log::setEcho(false);
-  return rt.world.loadSceneFile(file);
+  auto errors = rt.world.loadSceneFile(file);
+  if (!errors.empty()) return errors;
+  // The scene loads; now the authoring checks that its component types declare.
+  rt.world.forEachObject([&](eng::GameObject& o) {
+    for (const auto& c : o.components()) {
+      if (!c->type() || !c->type()->validate) continue;
+      std::vector<std::string> problems;
+      c->type()->validate(*c, problems);
+      for (auto& p : problems) errors.push_back(file + ": " + o.path() + ": " + c->type()->name + ": " + p);
+    }
+  });
+  return errors;
 }
 
 nlohmann::ordered_json sceneTree(const eng::World& world) {
@@ -167,6 +181,10 @@ int runGame(const RunOptions& opt) {
   ro.dataDir = opt.dataDir.empty() ? eng::sdl::playerDataDir() : opt.dataDir;
   ro.serverUrl = opt.serverUrl;
   if (!opt.scene.empty()) ro.startScene = opt.scene;
+  if (!opt.assetRoots.empty()) {
+    ro.assetRoots = opt.assetRoots;
+    for (auto& root : Runtime::defaultAssetRoots()) ro.assetRoots.push_back(root);
+  }
   Runtime rt(ro);
   eng::World& world = rt.world;
   if (opt.seed >= 0) eng::Random::seed(static_cast<uint64_t>(opt.seed));
@@ -184,6 +202,21 @@ int runGame(const RunOptions& opt) {
   for (auto& e : errors) eng::Log::line(e);
   if (!errors.empty()) return 1;
 
+  // The grown-up gate: links asked for in a frame wait for it; while it is up the world stands still.
+  const bool gateOn = opt.grownUpGate.value_or(!opt.headless);
+  rt.device.setLinkGate(gateOn);
+  eng::sdl::GrownUpGate gate(opt.seed >= 0 ? static_cast<uint32_t>(opt.seed) : std::random_device{}());
+  std::unique_ptr<eng::sdl::GrownUpGateView> gateView;
+  if (gateOn) {
+    gateView = std::make_unique<eng::sdl::GrownUpGateView>(
+        display.renderer(),
+        eng::sdl::GrownUpGateView::fontFiles(ro.assetRoots.empty() ? Runtime::defaultAssetRoots() : ro.assetRoots));
+    if (!gateView->ready()) eng::Log::line("Grown-up gate: " + gateView->error() + "; links stay closed");
+  }
+  eng::InputState gateInput;  // the pointer while the gate has it
+  uint64_t gateFrames = 0;    // frames the world stood still for the gate
+  double gateTime = 0;
+
   eng::sdl::PointerQueue queue;
   eng::sdl::PointerTracker tracker(queue);
   // Headless, no system event can send the game to the background.
@@ -191,9 +224,47 @@ int runGame(const RunOptions& opt) {
   Uint64 freq = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
   const double interval = 1.0 / display.refreshRate();
+  // The gate holds the sound as the background does; neither touches the game's own pause.
+  auto holdSound = [&] {
+    if (mixer) mixer->setSuspended(life.background() || gate.showing());
+  };
   // Back from the background the clock restarts, so the first frame is an ordinary one.
   life.onChange = [&](bool background) {
     if (!background) last = SDL_GetPerformanceCounter();
+    holdSound();
+  };
+  auto gateFrame = [&](float dt) {
+    queue.fill(gateInput);
+    if (gateInput.back) gate.back();
+    gate.pointer(gateInput.screenPos, gateInput.pressed, gateInput.released, world.screenSize());
+    rt.http.poll();  // requests go on while the world stands still, so none times out meanwhile
+    ++gateFrames;
+    gateTime += dt;
+    if (gate.showing()) return;
+    if (gate.answeredRight()) {
+      eng::Log::line("Grown-up gate: right answer, opening " + gate.link());
+      rt.device.handOn(gate.link());
+    } else {
+      eng::Log::line("Grown-up gate: closed without opening " + gate.link());
+    }
+    holdSound();
+  };
+  auto openGate = [&] {
+    auto link = rt.device.takeGatedLink();
+    if (!link) return;
+    if (!gateView || !gateView->ready()) {
+      eng::Log::line("Grown-up gate: cannot be shown, not opening " + *link);
+      return;
+    }
+    gate.show(*link);
+    gateInput = world.input();  // the press that opened it is still held: its release is the gate's
+    eng::Log::line("Grown-up gate: asks before opening " + *link);
+    holdSound();
+  };
+  auto drawAll = [&] {
+    drawer.draw(world);
+    drawAds(display.renderer(), drawer, houseAds->overlay(world.screenSize()));
+    if (gate.showing() && gateView) gateView->draw(gate, world.screenSize());
   };
   auto handle = [&](const SDL_Event& e) {
     tracker.setScreen(display.outputSize(), display.pixelScale());
@@ -230,19 +301,24 @@ int runGame(const RunOptions& opt) {
     float dt = opt.headless ? kHeadlessDt : static_cast<float>(static_cast<double>(now - last) / freq);
     last = now;
     world.setScreenSize(display.outputSize());
-    if (player) player->beforeFrame(world, queue);
-    queue.fill(world.input());
-    houseAds->filterInput(world.input(), world.screenSize());
-    world.step(dt);
+    if (player) player->beforeFrame(world, queue, world.frameCount() + gateFrames + 1, world.unscaledTime() + gateTime);
+    if (gate.showing()) {
+      gateFrame(dt);
+    } else {
+      queue.fill(world.input());
+      houseAds->filterInput(world.input(), world.screenSize());
+      world.step(dt);
+      openGate();
+    }
     ++frames;
 
     bool every = opt.screenshotEvery > 0 && frames % static_cast<uint64_t>(opt.screenshotEvery) == 0;
     if (!opt.headless || every) {
-      drawer.draw(world);
-      drawAds(display.renderer(), drawer, houseAds->overlay(world.screenSize()));
+      drawAll();
       if (every) shoot(everyPath(opt.screenshotDir, frames));
       if (!opt.headless) display.present();
     }
+    if (opt.afterFrame) opt.afterFrame(world, gate.showing());
     if (rt.device.quitRequested()) break;
     if (opt.headless && rt.http.running() > 0) {
       // A request keeps real time: frames of 1/60 s of real time while one is on the wire, so the
@@ -259,8 +335,7 @@ int runGame(const RunOptions& opt) {
 
   if (!opt.screenshot.empty()) {
     // The world has not moved since its last step: this draws the last frame again.
-    drawer.draw(world);
-    drawAds(display.renderer(), drawer, houseAds->overlay(world.screenSize()));
+    drawAll();
     shoot(opt.screenshot);
   }
   if (!opt.dumpScene.empty() && !writeText(opt.dumpScene, sceneTree(world).dump(2) + "\n")) {
@@ -289,7 +364,11 @@ int runMain(int argc, char** argv) {
   app.add_option("--size", size, "Window size WIDTHxHEIGHT (default 1000x600)");
   app.add_flag("--mute", o.mute, "No sound device (sounds only keep time)");
   app.add_option("--seed", o.seed, "Seed of the random generator (headless default 1)")->check(CLI::NonNegativeNumber);
+  bool gate = false;
+  auto* gateFlag = app.add_flag("--grown-up-gate,!--no-grown-up-gate", gate,
+                                "Ask a grown-up before a link leaves the game (default: on in a window, off headless)");
   CLI11_PARSE(app, argc, argv);
+  if (gateFlag->count()) o.grownUpGate = gate;
 
   if (!checkScene.empty()) {
     auto errors = checkSceneFile(checkScene);

@@ -1,5 +1,8 @@
 // The game executable: command line, the window runner and the headless runner.
 #pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,8 +31,15 @@ struct RunOptions {
   int height = 600;
   bool mute = false;  // no sound device: audio only keeps time
   /// Seed of the shared random generator (negative: from the device). Headless runs default to a
-  /// fixed seed, so the same run draws the same pictures every time and on every machine.
+  /// fixed seed, so the same run draws the same pictures every time and on every machine. It also
+  /// fixes the grown-up gate's sums; without it they come from the system's random device.
   long long seed = -1;
+  /// A grown-up answers a sum before a link leaves the game. Unset: on in a window, off headless.
+  std::optional<bool> grownUpGate;
+  /// Asset folders searched before the game's own (a test's scenes).
+  std::vector<std::string> assetRoots;
+  /// Called after every frame of the run, whether the world stepped or the gate held it (tests).
+  std::function<void(eng::World& world, bool gateShown)> afterFrame;
 };
 
 /// Runs the game; returns the process's exit code.

@@ -26,6 +26,7 @@ Runtime::Runtime(const RuntimeOptions& opts)
   config.serverUrl = opts.serverUrl;
   config.startScene = opts.startScene;
   config.headless = opts.headless;
+  applyIdentity(opts.identity);
 
   assets.decodePicture = [](const std::string& file, float ppu, std::string& err) -> eng::TexturePtr {
     eng::PictureResult r;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "main/GameIdentity.h"
 #include "platform/ads/Ads.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Config.h"
@@ -26,6 +27,8 @@ struct RuntimeOptions {
   std::vector<std::string> assetRoots;
   /// CA certificates (PEM) for HTTPS; empty: the system's (Android ships its own file).
   std::string caBundlePath;
+  /// Ad units and store identifiers of the run, applied when the runtime is made.
+  GameIdentity identity;
 };
 
 class Runtime {

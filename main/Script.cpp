@@ -134,8 +134,10 @@ Script Script::load(const std::string& file, std::vector<std::string>& errors) {
 ScriptPlayer::ScriptPlayer(Script script) : pending_(std::move(script.events)), sent_(pending_.size(), false) {}
 
 void ScriptPlayer::beforeFrame(const eng::World& world, eng::sdl::PointerQueue& queue) {
-  const uint64_t frame = world.frameCount() + 1;
-  const double now = world.unscaledTime();
+  beforeFrame(world, queue, world.frameCount() + 1, world.unscaledTime());
+}
+
+void ScriptPlayer::beforeFrame(const eng::World& world, eng::sdl::PointerQueue& queue, uint64_t frame, double now) {
   for (size_t i = next_; i < pending_.size(); ++i) {
     if (sent_[i]) continue;
     const ScriptEvent& e = pending_[i];

@@ -39,6 +39,9 @@ class ScriptPlayer {
   /// world.frameCount() + 1 and begins at world.unscaledTime(). World points go through the main
   /// camera of that moment.
   void beforeFrame(const eng::World& world, eng::sdl::PointerQueue& queue);
+  /// The same for a runner whose frames are not all world steps (the grown-up gate holds the world):
+  /// `frame` and `now` are the runner's own frame number and time.
+  void beforeFrame(const eng::World& world, eng::sdl::PointerQueue& queue, uint64_t frame, double now);
   bool finished() const { return next_ >= pending_.size(); }
 
  private:

@@ -120,7 +120,7 @@ TemplatePtr FileAssetStore::templ(const std::string& path, std::string& error) {
       error = "\"" + path + "\": a template file holds {\"template\": {object}}";
       return nullptr;
     }
-    t->root = j["template"];
+    t->root = std::move(j["template"]);  // copying a json tree recurses over its depth
   } catch (const json::exception& e) {
     error = "\"" + path + "\": malformed JSON: " + e.what();
     return nullptr;

@@ -1,5 +1,7 @@
 #include "platform/core/Math.h"
 
+#include <charconv>
+
 namespace eng {
 
 float normalizeAngle(float deg) {
@@ -21,6 +23,15 @@ Quat quatFromEuler(Vec3 e) {
   q.y = sy * cx * cz - cy * sx * sz;
   q.z = cy * cx * sz - sy * sx * cz;
   return q;
+}
+
+double decimalOf(float v) {
+  if (!std::isfinite(v)) return v;
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  double d = v;
+  if (ec == std::errc()) std::from_chars(buf, end, d);
+  return d;
 }
 
 }  // namespace eng

@@ -39,4 +39,9 @@ Quat quatFromEuler(Vec3 eulerDeg);
 /// Angle in degrees normalised to [0, 360).
 float normalizeAngle(float deg);
 
+/// The decimal number a float was written as (its shortest round-trip text), in double: 0.02f gives
+/// 0.02, not 0.0199999996. Game time adds frame lengths and delays this way, so that sums of frames
+/// meet authored durations however long the run.
+double decimalOf(float v);
+
 }  // namespace eng

@@ -34,9 +34,12 @@ void Component::setEnabled(bool on) {
   }
 }
 
-void Component::invoke(const std::string& method, float delay) { world().scheduleCall(this, method, delay, -1); }
+// Delays count as written (0.3, not 0.30000001), like the frame lengths they are compared with.
+void Component::invoke(const std::string& method, float delay) {
+  world().scheduleCall(this, method, decimalOf(delay), -1);
+}
 void Component::invokeRepeating(const std::string& method, float delay, float interval) {
-  world().scheduleCall(this, method, delay, interval);
+  world().scheduleCall(this, method, decimalOf(delay), decimalOf(interval));
 }
 void Component::cancelInvoke() { world().cancelCalls(this, nullptr); }
 void Component::cancelInvoke(const std::string& method) { world().cancelCalls(this, &method); }
@@ -75,7 +78,14 @@ GameObject::GameObject(World* w) : world_(w) { seq_ = w->nextSeq(); }
 GameObject::~GameObject() = default;
 
 std::string GameObject::path() const {
-  return parent_ ? parent_->path() + "/" + name_ : name_;
+  std::vector<const GameObject*> chain;
+  for (const GameObject* o = this; o; o = o->parent_) chain.push_back(o);
+  std::string p;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    if (it != chain.rbegin()) p += '/';
+    p += (*it)->name_;
+  }
+  return p;
 }
 
 bool GameObject::activeInScene() const {

@@ -29,6 +29,8 @@ bool Collider2D::overlaps(const Collider2D& other) const {
   return ph && ph->overlaps(*this, other);
 }
 
+void Collider2D::onDisable() { world().dropContacts(*this); }
+
 Camera::Viewport Camera::viewport(Vec2 screen) const {
   if (aspect <= 0 || screen.x <= 0 || screen.y <= 0) return {0, 0, screen.x, screen.y};
   float w = screen.x, h = screen.y;

@@ -33,6 +33,8 @@ class Collider2D : public Component {
   /// Reads the current transform and enabled flag, also while the time scale is 0.
   bool containsPoint(Vec2 worldPoint) const;
   bool overlaps(const Collider2D& other) const;
+  /// Disabled, deactivated or removed: its contacts end on both sides without an exit.
+  void onDisable() override;
 };
 
 class BoxCollider2D : public Collider2D {

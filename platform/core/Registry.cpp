@@ -58,6 +58,27 @@ std::vector<std::string> Registry::names() {
   return r;
 }
 
+bool wholeNumber(const json& v, int64_t& out) {
+  if (v.is_number_unsigned()) {
+    auto u = v.get<uint64_t>();
+    if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return false;
+    out = static_cast<int64_t>(u);
+    return true;
+  }
+  if (!v.is_number_integer()) return false;
+  out = v.get<int64_t>();
+  return true;
+}
+
+std::string describeEnumValues(const std::vector<EnumValue>& values) {
+  std::string s;
+  for (const EnumValue& e : values) {
+    if (!s.empty()) s += ", ";
+    s += std::to_string(e.value) + " (" + std::string(e.name) + ")";
+  }
+  return s.empty() ? "(none)" : s;
+}
+
 const FieldInfo* TypeInfo::field(const std::string& n) const {
   for (auto& f : fields)
     if (f.name == n) return &f;

@@ -1,6 +1,8 @@
 // One registry per component type: its settings for the scene loader and its methods reachable by name.
 #pragma once
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -10,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/core/EnumValues.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Texture.h"
@@ -61,12 +64,18 @@ class LoadContext {
 template <class T, class = void>
 struct Codec;
 
+/// A whole number of a JSON value, when it has one that fits in 64 bits.
+bool wholeNumber(const json& v, int64_t& out);
+
 template <>
 struct Codec<int> {
   static constexpr const char* name = "integer";
   static void read(const json& v, int& out, LoadContext& c) {
-    if (!v.is_number_integer()) return c.error("expected an integer");
-    out = v.get<int>();
+    int64_t n = 0;
+    if (!wholeNumber(v, n)) return c.error("expected an integer");
+    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+      return c.error("the integer " + v.dump() + " is out of range");
+    out = static_cast<int>(n);
   }
 };
 template <>
@@ -124,11 +133,17 @@ struct Codec<Color> {
     out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() > 3 ? v[3].get<float>() : 1.0f};
   }
 };
+/// An enumeration takes only the values its declaration names.
 template <class E>
 struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static void read(const json& v, E& out, LoadContext& c) {
-    if (!v.is_number_integer()) return c.error("expected an integer (enumeration value)");
-    out = static_cast<E>(v.get<int>());
+    const auto& values = enumValues<E>();
+    int64_t n = 0;
+    bool whole = wholeNumber(v, n);
+    for (const EnumValue& e : values)
+      if (whole && e.value == n) return void(out = static_cast<E>(n));
+    c.error((whole ? std::to_string(n) + " is not a value of the enumeration" : std::string("expected an integer")) +
+            ": one of " + describeEnumValues(values));
   }
 };
 template <>
@@ -233,6 +248,9 @@ struct TypeInfo {
   std::function<std::unique_ptr<Component>()> make;
   std::vector<FieldInfo> fields;
   std::map<std::string, MethodInfo> methods;
+  /// Authoring checks beyond the settings' own types, run by `game --check-scene` on the loaded
+  /// scene (never when the game plays); each problem is one message.
+  std::function<void(const Component&, std::vector<std::string>&)> validate;
   const FieldInfo* field(const std::string& n) const;
   const MethodInfo* method(const std::string& n) const;
 };
@@ -273,6 +291,13 @@ class TypeBuilder {
                           (static_cast<T&>(c).*fn)(v);
                           return true;
                         }};
+    return *this;
+  }
+  /// An authoring check of a loaded component (see TypeInfo::validate).
+  TypeBuilder& validate(std::function<void(const T&, std::vector<std::string>&)> check) {
+    t_.validate = [check](const Component& c, std::vector<std::string>& out) {
+      check(static_cast<const T&>(c), out);
+    };
     return *this;
   }
   /// Inherits the settings and methods of a registered base type.

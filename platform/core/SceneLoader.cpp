@@ -17,8 +17,8 @@ class SceneBuilder : public LoadContext {
   std::vector<std::unique_ptr<GameObject>> staged;
   std::vector<GameObject*> roots;
 
-  GameObject* build(const json& d, GameObject* parent) {
-    std::string parentPath = parent ? parent->path() : "";
+  /// One object and its children. Each object's path is made once, here, and handed down.
+  GameObject* build(const json& d, GameObject* parent, const std::string& parentPath = "", int depth = 1) {
     where_ = parentPath.empty() ? "(object)" : parentPath + "/(object)";
     field_.clear();
     if (!d.is_object()) {
@@ -36,7 +36,8 @@ class SceneBuilder : public LoadContext {
     raw->name_ = d["name"].get<std::string>();
     raw->parent_ = parent;
     if (parent) parent->children_.push_back(raw);
-    where_ = raw->path();
+    const std::string path = parent ? parentPath + "/" + raw->name_ : raw->name_;
+    where_ = path;
     for (auto& [key, v] : d.items()) {
       field_ = key;
       if (key == "name") continue;
@@ -62,7 +63,7 @@ class SceneBuilder : public LoadContext {
       } else if (key == "components") {
         if (!v.is_array()) fail("expected a list of components");
         else
-          for (auto& c : v) addComponent(raw, c);
+          for (auto& c : v) addComponent(raw, path, c);
       } else if (key == "children") {
         // built below, after this object's own settings
       } else if (key != "comment") {
@@ -70,19 +71,23 @@ class SceneBuilder : public LoadContext {
       }
     }
     if (d.contains("children")) {
-      if (!d["children"].is_array()) {
-        where_ = raw->path();
-        field_ = "children";
+      const json& kids = d["children"];
+      where_ = path;
+      field_ = "children";
+      if (!kids.is_array()) {
         fail("expected a list of objects");
+      } else if (!kids.empty() && depth >= World::kMaxSceneDepth) {
+        // Far beyond any authored scene; the runtime walks trees recursively.
+        fail("objects nested deeper than " + std::to_string(World::kMaxSceneDepth) + " levels");
       } else {
-        for (auto& c : d["children"]) build(c, raw);
+        for (auto& c : kids) build(c, raw, path, depth + 1);
       }
     }
     return raw;
   }
 
-  void addComponent(GameObject* o, const json& c) {
-    where_ = o->path();
+  void addComponent(GameObject* o, const std::string& path, const json& c) {
+    where_ = path;
     field_ = "components";
     if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
       fail("a component needs a text \"type\"");

@@ -222,7 +222,7 @@ bool World::hasCall(const Component* c, const std::string& method) const {
 void World::runTimedCalls() {
   // Due calls run in due order (ties in scheduling order); a call made due now by another runs too.
   for (int guard = 0; guard < 100000 && !calls_.empty(); ++guard) {
-    if (calls_.front().due > time_ + 1e-9) return;
+    if (calls_.front().due - kTimeTolerance > time_) return;
     std::pop_heap(calls_.begin(), calls_.end(), later<TimedCall>);
     TimedCall t = std::move(calls_.back());
     calls_.pop_back();
@@ -230,8 +230,9 @@ void World::runTimedCalls() {
     if (!c || c->pendingRemoval()) continue;
     if (t.interval >= 0) {
       TimedCall next = t;
-      // Next due at the previous due time plus the interval; a zero interval runs once a frame.
-      next.due = t.interval > 0 ? t.due + t.interval : time_ + 1e-6;
+      // Next due at the previous due time plus the interval; a zero interval runs once a frame
+      // (beyond the tolerance, so not again in this one).
+      next.due = t.interval > 0 ? t.due + t.interval : time_ + 2 * kTimeTolerance;
       next.seq = ++callSeq_;
       calls_.push_back(std::move(next));
       std::push_heap(calls_.begin(), calls_.end(), later<TimedCall>);
@@ -280,7 +281,9 @@ void World::tween(Component* owner, GameObject* target, const TweenSpec& spec) {
   t.fromEuler = target->localEuler();
   if (spec.euler) t.toEuler = *spec.euler;
   if (spec.eulerBy) t.toEuler = t.fromEuler + *spec.eulerBy;
-  if (spec.duration <= 0) t.spec.duration = 0;
+  // It starts now, in whatever phase of the frame it was made, and ends by the timed calls' rule.
+  t.start = time_;
+  t.duration = spec.duration > 0 ? decimalOf(spec.duration) : 0;
   tweens_.push_back(std::move(t));
 }
 
@@ -299,30 +302,30 @@ size_t World::tweenCount(const GameObject* target) const {
   return n;
 }
 
-void World::runTweens(float dt) {
+void World::runTweens() {
   std::vector<RunningTween> done;
   size_t n = tweens_.size();
   for (size_t i = 0; i < n; ++i) {
     RunningTween& t = tweens_[i];
     GameObject* o = t.target.get();
     if (!o || o->removing_) {
-      t.spec.duration = -1;  // dropped
+      t.over = true;  // dropped
       continue;
     }
-    t.elapsed += dt;
-    float u = t.spec.duration <= 0 ? 1 : std::min(1.0f, t.elapsed / t.spec.duration);
-    float e = t.spec.linear ? u : easeOutQuad(u);
-    if (u >= 1) e = 1;
+    double passed = time_ - t.start;
+    bool ends = passed >= t.duration - kTimeTolerance;
+    float u = ends ? 1.0f : static_cast<float>(std::clamp(passed / t.duration, 0.0, 1.0));
+    float e = ends ? 1.0f : t.spec.linear ? u : easeOutQuad(u);
     if (t.spec.worldPosition) o->setWorldPosition(lerp(t.fromWorld, *t.spec.worldPosition, e));
     if (t.spec.localPosition) o->setLocalPosition(lerp(t.fromLocal, *t.spec.localPosition, e));
     if (t.spec.localScale) o->setLocalScale(lerp(t.fromScale, *t.spec.localScale, e));
     if (t.spec.euler || t.spec.eulerBy) o->setLocalEuler(lerp(t.fromEuler, t.toEuler, e));
-    if (u >= 1) {
+    if (ends) {
       done.push_back(t);
-      t.spec.duration = -1;
+      t.over = true;
     }
   }
-  std::erase_if(tweens_, [](const RunningTween& t) { return t.spec.duration < 0; });
+  std::erase_if(tweens_, [](const RunningTween& t) { return t.over; });
   for (auto& t : done) {
     Component* c = t.owner.get();
     if (t.spec.onComplete.empty() || !c || c->pendingRemoval()) continue;
@@ -349,8 +352,11 @@ void World::step(float dt) {
   ++frame_;
   unscaledDt_ = dt;
   dt_ = dt * timeScale_;
-  unscaledTime_ += dt;
-  time_ += dt_;
+  // Time is summed in double from the frame length as written (0.02, not 0.0199999996).
+  double length = decimalOf(dt);
+  unscaledTime_ += length;
+  time_ += length * decimalOf(timeScale_);
+  physicsAcc_ += timeScale_ > 0 ? length * decimalOf(timeScale_) : 0;
   audio_->update(unscaledTime_);
 
   runStarts();
@@ -359,7 +365,7 @@ void World::step(float dt) {
   runUpdates();
   runTasks();
   runTimedCalls();
-  runTweens(dt_);
+  runTweens();
   runAnimators(dt_);
   endOfFrame();
   input_.pressed = input_.released = input_.back = false;
@@ -382,23 +388,30 @@ void World::runStarts() {
 }
 
 void World::runPhysics() {
-  if (timeScale_ <= 0) return;
-  physicsAcc_ += dt_;
+  // One step per whole 0.02 s of game time: the remainder carries over, a little below zero too,
+  // so that the count after any number of frames is floor((time + tolerance) / 0.02).
+  constexpr double kStep = 0.02;
   int steps = 0;
-  while (physicsAcc_ >= kPhysicsStep - 1e-7 && steps < 32) {
-    physicsAcc_ -= kPhysicsStep;
+  while (physicsAcc_ >= kStep - kTimeTolerance && steps < 32) {
+    physicsAcc_ -= kStep;
     ++steps;
     physicsStep();
   }
-  if (physicsAcc_ < 0) physicsAcc_ = 0;
+}
+
+bool World::inContactPhase(const Collider2D* c) { return c && c->created_ && c->isActiveAndEnabled(); }
+
+void World::dropContacts(const Collider2D& c) {
+  std::erase_if(pairs_, [&](const auto& kv) { return kv.second.a.get() == &c || kv.second.b.get() == &c; });
 }
 
 void World::deliverOverlap(Collider2D& self, Collider2D& other, int kind) {
   GameObject& o = self.gameObject();
-  if (o.removing_) return;
   std::vector<Component*> list;
   for (auto& c : o.components_) list.push_back(c.get());
   for (Component* c : list) {
+    // A handler that disables, deactivates or removes either side ends the delivery there.
+    if (!inContactPhase(&self) || !inContactPhase(&other)) return;
     if (!c->created_ || c->pendingRemoval()) continue;
     if (kind == 0) c->onOverlapEnter(other);
     else if (kind == 1) c->onOverlapStay(other);
@@ -421,28 +434,27 @@ void World::physicsStep() {
       now[{a->seq_, b->seq_}] = {Ref<Collider2D>(a), Ref<Collider2D>(b)};
     }
   }
-  // Ended pairs: exit only when both sides are still there and active.
-  for (auto& [key, p] : pairs_) {
-    if (now.count(key)) continue;
-    Collider2D* a = p.a.get();
-    Collider2D* b = p.b.get();
-    if (!a || !b || a->pendingRemoval() || b->pendingRemoval()) continue;
-    if (!a->gameObject().activeInScene() || !b->gameObject().activeInScene()) continue;
-    deliverOverlap(*a, *b, 2);
-    if (p.a && p.b) deliverOverlap(*b, *a, 2);
-  }
+  // Pairs that came apart: an exit to both sides, when both still take part. A side that was
+  // disabled, deactivated or removed has had its contacts dropped without one.
+  std::vector<Pair> ended;
+  for (auto& [key, p] : pairs_)
+    if (!now.count(key)) ended.push_back(p);
   auto previous = std::move(pairs_);
   pairs_ = now;
+  auto both = [](const Pair& p) { return inContactPhase(p.a.get()) && inContactPhase(p.b.get()); };
+  for (const Pair& p : ended) {
+    if (both(p)) deliverOverlap(*p.a, *p.b, 2);
+    if (both(p)) deliverOverlap(*p.b, *p.a, 2);
+  }
   for (auto& [key, p] : now) {
     bool isNew = !previous.count(key);
     for (int kind : {0, 1}) {
       if (kind == 0 && !isNew) continue;
-      Collider2D* a = p.a.get();
-      Collider2D* b = p.b.get();
-      if (!a || !b || a->pendingRemoval() || b->pendingRemoval()) break;
-      deliverOverlap(*a, *b, kind);
-      if (!p.a || !p.b || b->pendingRemoval() || a->pendingRemoval()) break;
-      deliverOverlap(*b, *a, kind);
+      // A handler may have taken either side out of this step (or dropped the pair) meanwhile.
+      if (!both(p) || !pairs_.count(key)) break;
+      deliverOverlap(*p.a, *p.b, kind);
+      if (!both(p) || !pairs_.count(key)) break;
+      deliverOverlap(*p.b, *p.a, kind);
     }
   }
 }

@@ -120,6 +120,9 @@ class World {
   void step(float dt);
   static constexpr float kMaxDt = 1.0f / 3.0f;
   static constexpr float kPhysicsStep = 0.02f;
+  /// How far short of its end game time may be when a delay counts as over: timed calls, tweens and
+  /// physics steps all end in the first frame whose time is at or past start + duration - this.
+  static constexpr double kTimeTolerance = 1e-6;
 
   // Time.
   double time() const { return time_; }
@@ -165,6 +168,8 @@ class World {
   /// Builds a scene from JSON text (tests). `file` names it in errors.
   std::vector<std::string> loadSceneJson(const std::string& text, const std::string& file,
                                          const std::string& name);
+  /// Levels of objects a scene or template file may nest (a root and its children are two).
+  static constexpr int kMaxSceneDepth = 64;
 
   // Tweens.
   void tween(Component* owner, GameObject* target, const TweenSpec& spec);
@@ -206,6 +211,10 @@ class World {
   /// Called at the start of the task phase of every frame (the web client polls here).
   void addPoller(std::function<void()> fn) { pollers_.push_back(std::move(fn)); }
 
+  /// Forgets the collider's contacts on both sides, without an exit (it is disabled or going away);
+  /// its next contact starts with an enter.
+  void dropContacts(const Collider2D& c);
+
   // Used by components and the loader.
   void scheduleCall(Component* c, const std::string& method, double delay, double interval);
   void cancelCalls(Component* c, const std::string* method);
@@ -236,7 +245,8 @@ class World {
     Ref<GameObject> target;
     TweenSpec spec;
     Vec3 fromWorld, fromLocal, fromScale, fromEuler, toEuler;
-    float elapsed = 0;
+    double start = 0, duration = 0;  // game time
+    bool over = false;
   };
   struct Pair {
     Ref<Collider2D> a, b;
@@ -253,7 +263,7 @@ class World {
   void runUpdates();
   void runTasks();
   void runTimedCalls();
-  void runTweens(float dt);
+  void runTweens();
   void runAnimators(float dt);
   void endOfFrame();
   void processRemovals();
@@ -262,6 +272,7 @@ class World {
   UIButton* buttonAt(Vec2 p, GameObject* sceneHit, UIImage** blocker) const;
   void deliverPointer(GameObject* o, void (Component::*fn)());
   void deliverOverlap(Collider2D& self, Collider2D& other, int kind);
+  static bool inContactPhase(const Collider2D* c);
   std::vector<std::string> installScene(std::vector<std::unique_ptr<GameObject>> staged,
                                         std::vector<GameObject*> stagedRoots, const std::string& name);
   GameObject* newObject();

@@ -29,14 +29,33 @@ bool GameDevice::openLink(const std::string& url) {
     return false;
   }
   opened_.push_back(url);
-  if (headless_) {
-    Log::line("Open link: " + url);
+  Log::line("Open link: " + url);
+  if (!gate_) {
+    handOn(url);
     return true;
   }
-  if (SDL_OpenURL(url.c_str()) != 0) {
+  if (gated_) {
+    Log::line("Link dropped, a grown-up is already asked for " + *gated_);
+    return true;
+  }
+  gated_ = url;
+  return true;
+}
+
+std::optional<std::string> GameDevice::takeGatedLink() {
+  std::optional<std::string> r;
+  r.swap(gated_);
+  return r;
+}
+
+bool GameDevice::handOn(const std::string& url) {
+  if (!allowedLink(url)) return false;
+  handedOn_.push_back(url);
+  if (!headless_ && SDL_OpenURL(url.c_str()) != 0) {
     Log::line(std::string("Cannot open link: ") + SDL_GetError());
     return false;
   }
+  Log::line("Link opened: " + url);
   return true;
 }
 

@@ -1,5 +1,8 @@
 #include "services/promo/ZoneBFeed.h"
 
+#include <expat.h>
+
+#include <algorithm>
 #include <pugixml.hpp>
 
 namespace promo {
@@ -63,18 +66,51 @@ std::string textContent(const pugi::xml_node& node) {
   return out;
 }
 
-/// pugixml accepts some documents that are not well-formed XML; a feed must also have exactly one
-/// top-level element and its declaration, if any, first.
-bool wellFormedTopLevel(const pugi::xml_document& doc) {
-  int elements = 0;
-  bool first = true;
-  for (pugi::xml_node n = doc.first_child(); n; n = n.next_sibling()) {
-    if (n.type() == pugi::node_element) ++elements;
-    if (n.type() == pugi::node_declaration && !first) return false;
-    first = false;
+/// Expat as the well-formedness check pugixml does not make. A feed has no use for a DTD's
+/// entities: a declared entity or one expat cannot expand (an external one) ends the parse, so no
+/// expansion can grow a short feed into a large document and nothing is ever fetched.
+class StrictCheck {
+ public:
+  StrictCheck() : parser_(XML_ParserCreate("UTF-8")) {
+    if (!parser_) return;
+    XML_SetUserData(parser_, parser_);
+    XML_SetParamEntityParsing(parser_, XML_PARAM_ENTITY_PARSING_NEVER);
+    XML_SetEntityDeclHandler(parser_, &StrictCheck::onEntityDecl);
+    XML_SetSkippedEntityHandler(parser_, &StrictCheck::onSkippedEntity);
+    XML_SetExternalEntityRefHandler(parser_, &StrictCheck::onExternalEntity);
   }
-  return elements == 1;
-}
+  ~StrictCheck() {
+    if (parser_) XML_ParserFree(parser_);
+  }
+  StrictCheck(const StrictCheck&) = delete;
+  StrictCheck& operator=(const StrictCheck&) = delete;
+
+  bool wellFormed(std::string_view text) {
+    if (!parser_) return false;
+    constexpr size_t kChunk = 1 << 16;  // XML_Parse takes an int length
+    do {
+      size_t n = std::min(text.size(), kChunk);
+      bool last = n == text.size();
+      if (XML_Parse(parser_, text.data(), static_cast<int>(n), last ? XML_TRUE : XML_FALSE) != XML_STATUS_OK)
+        return false;
+      text.remove_prefix(n);
+    } while (!text.empty());
+    return true;
+  }
+
+ private:
+  static void stop(void* user) { XML_StopParser(static_cast<XML_Parser>(user), XML_FALSE); }
+  static void XMLCALL onEntityDecl(void* user, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
+                                   const XML_Char*, const XML_Char*, const XML_Char*) {
+    stop(user);
+  }
+  static void XMLCALL onSkippedEntity(void* user, const XML_Char*, int) { stop(user); }
+  static int XMLCALL onExternalEntity(XML_Parser, const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*) {
+    return XML_STATUS_ERROR;
+  }
+
+  XML_Parser parser_;
+};
 
 }  // namespace
 
@@ -114,10 +150,13 @@ ZoneBFeed readZoneBFeed(std::string_view text) {
   ZoneBFeed feed;
   if (text.empty()) return feed;
 
+  if (!StrictCheck().wellFormed(text)) return feed;
+
   pugi::xml_document doc;
-  constexpr unsigned flags = pugi::parse_default | pugi::parse_declaration | pugi::parse_comments | pugi::parse_pi;
+  constexpr unsigned flags =
+      pugi::parse_default | pugi::parse_declaration | pugi::parse_doctype | pugi::parse_comments | pugi::parse_pi;
   pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size(), flags, pugi::encoding_utf8);
-  if (!parsed || !wellFormedTopLevel(doc)) return feed;
+  if (!parsed) return feed;
 
   pugi::xml_node top = doc.first_child().next_sibling();
   if (!top) return feed;

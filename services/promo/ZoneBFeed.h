@@ -32,9 +32,11 @@ struct ZoneBFeed {
   std::optional<std::string> pictureLink;
 };
 
-/// Reads the feed: nodes are counted by position (declaration, comments and processing instructions
-/// count; white space between elements does not); the feed element is the second top-level node.
-/// Empty text, text that is not well-formed XML, or a missing node yields what was found before it.
+/// Reads the feed: nodes are counted by position (declaration, DOCTYPE, comments and processing
+/// instructions count; white space between elements does not); the feed element is the second
+/// top-level node. Text that is not well-formed XML (checked by a conforming parser first), that
+/// declares entities or refers to one that cannot be expanded yields nothing; empty text or a missing
+/// node yields what was found before it. The declaration may follow a UTF-8 byte-order mark.
 ZoneBFeed readZoneBFeed(std::string_view text);
 
 }  // namespace promo

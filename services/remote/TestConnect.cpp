@@ -48,8 +48,8 @@ bool TestConnect::InternetConnect() {
 }
 
 ENG_COMPONENT(TestConnect) {
-  b.field("Connected", &TestConnect::Connected)
-      .field("LinkProbe", &TestConnect::LinkProbe)
+  // Connected is no setting: it starts false and only probes and readers of reachability write it.
+  b.field("LinkProbe", &TestConnect::LinkProbe)
       .field("probeTimeout", &TestConnect::probeTimeout)
       .method("ActiveTest", &TestConnect::ActiveTest);
 }

@@ -8,6 +8,7 @@
 class TestConnect : public eng::Component {
  public:
   /// True after the last probe succeeded; false after a failed one, or once a reader found no network.
+  /// Starts false and is no scene setting.
   bool Connected = false;
   /// Address of the probe page. Empty: "probe.html" on the maker's server; relative: on the maker's server.
   std::string LinkProbe;

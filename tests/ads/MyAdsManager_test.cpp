@@ -5,6 +5,8 @@
 #include <regex>
 
 #include "app/SceneFiles.h"
+#include "main/GameIdentity.h"
+#include "main/Runtime.h"
 #include "support/FakeAds.h"
 #include "support/Harness.h"
 
@@ -59,7 +61,7 @@ TEST_F(MyAdsManagerTest, SetsUpOnceAndEveryManagerHidesTheBannerInItsFirstFrame)
   EXPECT_FALSE(ads->bannerVisible());
 }
 
-TEST_F(MyAdsManagerTest, UnitIdentifiersHaveTheNetworksFormAndASceneCanSetThem) {
+TEST_F(MyAdsManagerTest, UnitIdentifiersHaveTheNetworksForm) {
   const std::regex form("ca-app-pub-([0-9]{16})/([0-9]{10})");
   std::smatch banner, inter;
   const std::string b = MyAdsManager::kDefaultBannerId, i = MyAdsManager::kDefaultInterstitialId;
@@ -67,23 +69,52 @@ TEST_F(MyAdsManagerTest, UnitIdentifiersHaveTheNetworksFormAndASceneCanSetThem) 
   ASSERT_TRUE(std::regex_match(i, inter, form));
   EXPECT_EQ(banner[1], inter[1]);
   EXPECT_NE(banner[2], inter[2]);
+  // The game's configuration starts from the same values the fields start with.
+  const game::GameIdentity id;
+  EXPECT_EQ(id.bannerId, b);
+  EXPECT_EQ(id.interstitialId, i);
+  EXPECT_EQ(id.makerStorePage, MyAdsManager::kDefaultUrl);
+}
 
-  h.loadJson(R"({"objects": [{"name": "Ads", "components": [{"type": "MyAdsManager",
-      "BANNERID": "ca-app-pub-1234567890123456/1111111111",
-      "INTERSTITITALID": "ca-app-pub-1234567890123456/2222222222"}]}]})",
-             "Splash");
+// The identifiers come from the configuration the application starts with; a scene cannot set them.
+struct ConfiguredIdentity : ::testing::Test {
+  void TearDown() override {
+    MyAdsManager::resetForTests();
+    game::applyIdentity({});
+  }
+};
+
+TEST_F(ConfiguredIdentity, TheRunUsesTheConfiguredIdentifiersWhateverTheScenesHold) {
+  MyAdsManager::resetForTests();
+  game::RuntimeOptions o;
+  o.dataDir = ":memory:";
+  o.identity.bannerId = "ca-app-pub-1234567890123456/1111111111";
+  o.identity.interstitialId = "ca-app-pub-1234567890123456/2222222222";
+  o.identity.makerStorePage = "market://search?q=pub:Someone";
+  game::Runtime rt(o);
+  auto owned = std::make_unique<FakeAds>();
+  FakeAds* ads = owned.get();
+  rt.setAds(std::move(owned));
+
+  for (const char* field : {"BANNERID", "INTERSTITITALID", "myURL"}) {
+    auto errors = rt.world.loadSceneJson(std::string(R"({"objects": [{"name": "Ads", "components": [
+        {"type": "MyAdsManager", ")") + field + R"(": "ca-app-pub-9999999999999999/9999999999"}]}]})",
+                                         "Splash.json", "Splash");
+    ASSERT_EQ(errors.size(), 1u) << field;
+    EXPECT_NE(errors[0].find(field), std::string::npos) << errors[0];
+  }
+  EXPECT_TRUE(ads->created().empty());
+
+  // Two managers in two scenes: both use the configured units, and no scene moves them.
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(rt.world.loadSceneJson(kSplash, "Splash.json", "Splash").empty());
+    rt.world.step(1.0f / 60);
+  }
   ASSERT_EQ(ads->created().size(), 2u);
   EXPECT_EQ(ads->created()[0].unitId, "ca-app-pub-1234567890123456/1111111111");
   EXPECT_EQ(ads->created()[1].unitId, "ca-app-pub-1234567890123456/2222222222");
-}
-
-TEST_F(MyAdsManagerTest, ASceneThatFailsToLoadLeavesTheIdentifiersAlone) {
-  auto errors = h.tryLoadJson(R"({"objects": [{"name": "Ads", "components": [
-      {"type": "MyAdsManager", "BANNERID": "ca-app-pub-1234567890123456/1111111111"},
-      {"type": "NoSuchPart"}]}]})");
-  EXPECT_FALSE(errors.empty());
-  EXPECT_EQ(MyAdsManager::BANNERID, MyAdsManager::kDefaultBannerId);
-  EXPECT_TRUE(ads->created().empty());
+  MyAdsManager::ShowMoreGame();
+  EXPECT_EQ(rt.device.openedLinks(), (std::vector<std::string>{"market://search?q=pub:Someone"}));
 }
 
 TEST_F(MyAdsManagerTest, InterstitialsStopAfterTheFourthShowOfTheRun) {

@@ -14,7 +14,9 @@ inline std::vector<std::string>& journal() {
 
 class Probe : public eng::Component {
  public:
+  enum class Mode { Back = -1, Off = 0, On = 1, Blink = 5 };
   std::string label = "p";
+  Mode mode = Mode::Off;
   int hits = 0;
   int lastInt = 0;
   float lastFloat = 0;

@@ -1,11 +1,35 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "core/Probe.h"
+#include "main/Runner.h"
 #include "support/Harness.h"
 
 using namespace eng;
 
 namespace {
+
+/// `depth` objects, each the only child of the one before, named "L".
+std::string nested(int depth) {
+  std::string s;
+  for (int i = 0; i < depth; ++i) s += R"({"name": "L", "children": [)";
+  for (int i = 0; i < depth; ++i) s += "]}";
+  return s;
+}
+
+std::string nestedScene(int depth) { return R"({"objects": [)" + nested(depth) + "]}"; }
+
+std::string chainPath(int depth) {
+  std::string p = "L";
+  for (int i = 1; i < depth; ++i) p += "/L";
+  return p;
+}
+
+const std::string kTooDeep = nestedScene(World::kMaxSceneDepth + 1);
+const std::string kTooDeepError = "Bad.json: " + chainPath(World::kMaxSceneDepth) +
+                                  ": children: objects nested deeper than 64 levels";
 
 struct BadFile {
   const char* what;
@@ -38,6 +62,17 @@ const BadFile kBad[] = {
      "Bad.json: A: AudioSource.clip: no asset \"../secret.wav\""},
     {"bad clip key", R"({"objects": [{"name": "A", "components": [{"type": "Animator", "clips": {"one": {}}}]}]})",
      "Bad.json: A: Animator.clips: clip key \"one\" is not an integer state value"},
+    {"enumeration value outside the enumeration",
+     R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Probe", "mode": 2}]}]}]})",
+     "Bad.json: A/B: Probe.mode: 2 is not a value of the enumeration: one of -1 (Back), 0 (Off), 1 (On), 5 (Blink)"},
+    {"enumeration value as a name", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "mode": "On"}]}]})",
+     "Bad.json: A: Probe.mode: expected an integer: one of -1 (Back), 0 (Off), 1 (On), 5 (Blink)"},
+    {"enumeration value beyond 64 bits",
+     R"({"objects": [{"name": "A", "components": [{"type": "Probe", "mode": 18446744073709551615}]}]})",
+     "Bad.json: A: Probe.mode: expected an integer: one of"},
+    {"integer beyond its type", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "hits": 4294967297}]}]})",
+     "Bad.json: A: Probe.hits: the integer 4294967297 is out of range"},
+    {"objects nested too deep", kTooDeep.c_str(), kTooDeepError.c_str()},
 };
 
 class BadScene : public ::testing::TestWithParam<BadFile> {};
@@ -71,6 +106,65 @@ TEST(SceneLoader, BindsSettingsReferencesAndTransforms) {
   auto* p = a->get<test::Probe>();
   EXPECT_EQ(p->label, "hello");
   EXPECT_EQ(p->other.get(), h.path("B/C"));
+}
+
+TEST(SceneLoader, EnumerationSettingsTakeTheirNamedValues) {
+  EXPECT_EQ(describeEnumValues(enumValues<test::Probe::Mode>()), "-1 (Back), 0 (Off), 1 (On), 5 (Blink)");
+  test::Harness h;
+  h.loadJson(R"({"objects": [{"name": "A", "components": [{"type": "Probe", "mode": 5}, {"type": "Probe", "mode": -1}]}]})");
+  auto probes = h.find("A")->getAll<test::Probe>();
+  ASSERT_EQ(probes.size(), 2u);
+  EXPECT_EQ(probes[0]->mode, test::Probe::Mode::Blink);
+  EXPECT_EQ(probes[1]->mode, test::Probe::Mode::Back);
+}
+
+TEST(SceneLoader, ObjectsNestUpToTheDepthLimit) {
+  test::Harness h;
+  h.loadJson(nestedScene(World::kMaxSceneDepth));
+  GameObject* deepest = h.path(chainPath(World::kMaxSceneDepth));
+  ASSERT_NE(deepest, nullptr);
+  EXPECT_TRUE(deepest->children().empty());
+  EXPECT_EQ(deepest->path(), chainPath(World::kMaxSceneDepth));
+}
+
+// A hostile file: far deeper than anything the runtime could walk. It is an error, never a crash.
+class DeepFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path = h.tempDir() + "/Deep.json";
+    std::ofstream(path) << nestedScene(20000);
+  }
+  test::Harness h;
+  std::string path;
+};
+
+TEST_F(DeepFile, LoadingReportsTheDepthAndLeavesTheSceneAlone) {
+  h.world.createObject("Before");
+  auto errors = h.world.loadSceneFile(path);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], path + ": " + chainPath(World::kMaxSceneDepth) +
+                           ": children: objects nested deeper than 64 levels");
+  EXPECT_EQ(h.world.objectCount(), 1u);
+}
+
+TEST_F(DeepFile, CheckSceneReportsIt) {
+  auto errors = game::checkSceneFile(path);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].rfind(path + ": L/L/L/", 0), 0u) << errors[0];
+}
+
+TEST_F(DeepFile, ADeepTemplateSpawnsNothingAndSaysWhy) {
+  std::filesystem::create_directories(h.tempDir() + "/templates");
+  std::ofstream(h.tempDir() + "/templates/Deep.json") << R"({"template": )" + nested(20000) + "}";
+  FileAssetStore store({h.tempDir()});
+  std::string err;
+  TemplatePtr t = store.templ("templates/Deep.json", err);
+  ASSERT_TRUE(t) << err;
+  size_t before = h.world.objectCount();
+  EXPECT_EQ(h.world.spawn(t), nullptr);
+  EXPECT_EQ(h.world.objectCount(), before);
+  EXPECT_TRUE(h.logged("templates/Deep.json: " + chainPath(World::kMaxSceneDepth) +
+                       ": children: objects nested deeper than 64 levels"));
 }
 
 TEST(Format, NumbersInLogLines) {

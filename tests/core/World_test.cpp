@@ -12,6 +12,8 @@ using test::Probe;
 
 ENG_COMPONENT(Probe) {
   b.field("label", &Probe::label)
+      .field("mode", &Probe::mode)
+      .field("hits", &Probe::hits)
       .field("other", &Probe::other)
       .field("cam", &Probe::cam)
       .field("destroySelfOnUpdate", &Probe::destroySelfOnUpdate)
@@ -155,6 +157,120 @@ TEST_F(WorldTest, TimedCallsDueTogetherRunInDueOrderThenSchedulingOrder) {
   for (auto& j : journal())
     if (j != "a.start" && j != "a.update") calls.push_back(j);
   EXPECT_EQ(calls, (std::vector<std::string>{"a.Hit", "a.TakeInt 0", "a.Hit"}));
+}
+
+// Starts a timed call and a tween of the same delay from whichever phase calls Begin, and notes
+// the frame each one ends in.
+class DelayProbe : public Component {
+ public:
+  float delay = 1;
+  float interval = -1;  // >= 0: the call repeats
+  bool beginOnUpdate = false;
+  uint64_t callFrame = 0, tweenFrame = 0;
+  std::vector<uint64_t> repeats;
+
+  void Begin() {
+    if (interval >= 0) invokeRepeating("Called", delay, interval);
+    else invoke("Called", delay);
+    TweenSpec s;
+    s.localPosition = Vec3{1, 0, 0};
+    s.duration = delay;
+    s.onComplete = "Tweened";
+    world().tween(this, &gameObject(), s);
+  }
+  void Called() {
+    if (!callFrame) callFrame = world().frameCount();
+    repeats.push_back(world().frameCount());
+  }
+  void Tweened() { tweenFrame = world().frameCount(); }
+  void onUpdate() override {
+    if (beginOnUpdate && !callFrame && !tweenFrame && world().frameCount() == 1) Begin();
+  }
+};
+
+}  // namespace
+
+ENG_COMPONENT(DelayProbe) {
+  b.method("Begin", &DelayProbe::Begin).method("Called", &DelayProbe::Called).method("Tweened", &DelayProbe::Tweened);
+}
+
+namespace {
+
+enum class Phase { Load, Update, TimedCall, AnimationEvent };
+
+struct DelayCase {
+  float dt;
+  float delay;
+  float timeScale;
+  Phase phase;
+  uint64_t endFrame;  // both the timed call and the tween
+};
+
+class DelayEnds : public ::testing::TestWithParam<DelayCase> {};
+
+TEST_P(DelayEnds, TimedCallsAndTweensEndInTheFirstFrameAtOrPastStartPlusDelay) {
+  const DelayCase& c = GetParam();
+  test::Harness h;
+  h.loadJson(R"({"objects": [{"name": "T", "components": [{"type": "DelayProbe"},
+    {"type": "Animator", "enabled": false, "clips": {"0": {"length": 5, "events": [{"time": 0, "method": "Begin"}]}}}]}]})");
+  auto* p = h.find("T")->get<DelayProbe>();
+  p->delay = c.delay;
+  h.world.setTimeScale(c.timeScale);
+  switch (c.phase) {
+    case Phase::Load: p->Begin(); break;
+    case Phase::Update: p->beginOnUpdate = true; break;
+    case Phase::TimedCall: p->invoke("Begin", 0); break;
+    case Phase::AnimationEvent: h.find("T")->get<Animator>()->setEnabled(true); break;
+  }
+  for (uint64_t f = 1; f <= c.endFrame + 2 && !(p->callFrame && p->tweenFrame); ++f) {
+    h.step(1, c.dt);
+    if (f + 1 == c.endFrame) {
+      EXPECT_EQ(p->callFrame, 0u);
+      EXPECT_EQ(p->tweenFrame, 0u);
+    }
+  }
+  EXPECT_EQ(p->callFrame, c.endFrame);
+  EXPECT_EQ(p->tweenFrame, c.endFrame);
+  EXPECT_EQ(h.find("T")->localPosition().x, 1);
+}
+
+constexpr float k60 = 1.0f / 60.0f;
+
+// A start in frame 1 (update, timed call, animation event: all after the physics phase) counts from
+// that frame's game time, so it ends one frame after the same delay started at load.
+INSTANTIATE_TEST_SUITE_P(
+    Frames, DelayEnds,
+    ::testing::Values(DelayCase{k60, 1, 1, Phase::Load, 60}, DelayCase{0.02f, 1, 1, Phase::Load, 50},
+                      DelayCase{k60, 1, 1, Phase::Update, 61}, DelayCase{0.02f, 1, 1, Phase::Update, 51},
+                      DelayCase{k60, 1, 1, Phase::TimedCall, 61}, DelayCase{0.02f, 1, 1, Phase::TimedCall, 51},
+                      DelayCase{k60, 1, 1, Phase::AnimationEvent, 61},
+                      DelayCase{0.02f, 1, 1, Phase::AnimationEvent, 51}, DelayCase{k60, 3, 1, Phase::Load, 180},
+                      DelayCase{k60, 0.3f, 1, Phase::Load, 18}, DelayCase{0.02f, 1.1f, 1, Phase::Load, 55},
+                      DelayCase{0.02f, 100.3f, 1, Phase::Load, 5015}, DelayCase{0.02f, 1, 0.5f, Phase::Load, 100},
+                      DelayCase{k60, 0, 1, Phase::Update, 1}));
+
+TEST_F(WorldTest, ARepeatingCallIsDueAtItsPreviousDueTimePlusItsInterval) {
+  for (float dt : {k60, 0.02f}) {
+    test::Harness h;
+    auto* p = h.world.createObject("R")->add<DelayProbe>();
+    p->delay = 1;
+    p->interval = 0.5f;
+    p->Begin();
+    h.step(dt == k60 ? 150 : 125, dt);
+    std::vector<uint64_t> want = dt == k60 ? std::vector<uint64_t>{60, 90, 120, 150}
+                                           : std::vector<uint64_t>{50, 75, 100, 125};
+    EXPECT_EQ(p->repeats, want) << "dt " << dt;
+  }
+  // A zero interval runs once a frame, and not while game time stands still.
+  test::Harness h;
+  auto* p = h.world.createObject("Z")->add<DelayProbe>();
+  p->delay = 0;
+  p->interval = 0;
+  p->Begin();
+  h.step(3, 0.02f);
+  h.world.setTimeScale(0);
+  h.step(2, 0.02f);
+  EXPECT_EQ(p->repeats, (std::vector<uint64_t>{1, 2, 3}));
 }
 
 TEST_F(WorldTest, FrameDeltaIsClamped) {

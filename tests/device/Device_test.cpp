@@ -1,6 +1,8 @@
 // The device service: which links the game may open, and what a headless run does with them.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
 
@@ -45,6 +47,48 @@ TEST_P(Links, OnlyTheGamesSchemesOpen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Device, Links, ::testing::ValuesIn(kLinks));
+
+class LinkGate : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    eng::Log::setEcho(false);
+    eng::Log::setCapture(true);
+    eng::Log::clear();
+  }
+  eng::GameDevice device{/*headless=*/true};
+};
+
+TEST_F(LinkGate, OffALinkOpensAtTheCall) {
+  EXPECT_TRUE(device.openLink("market://details?id=com.example.one"));
+  EXPECT_EQ(device.handedOnLinks(), (std::vector<std::string>{"market://details?id=com.example.one"}));
+  EXPECT_TRUE(eng::Log::contains("Link opened: market://details?id=com.example.one"));
+  EXPECT_FALSE(device.takeGatedLink());
+}
+
+TEST_F(LinkGate, OnALinkIsRecordedAtTheCallAndWaitsForTheGate) {
+  device.setLinkGate(true);
+  EXPECT_TRUE(device.openLink("market://details?id=com.example.one"));
+  // What the component asked for is on record at once; nothing has left the game.
+  EXPECT_EQ(device.openedLinks(), (std::vector<std::string>{"market://details?id=com.example.one"}));
+  EXPECT_TRUE(eng::Log::contains("Open link: market://details?id=com.example.one"));
+  EXPECT_TRUE(device.handedOnLinks().empty());
+  EXPECT_FALSE(eng::Log::contains("Link opened: market://details?id=com.example.one"));
+
+  // One gate at a time: a second link of the same frame is recorded and dropped.
+  EXPECT_TRUE(device.openLink("https://example.org/two"));
+  EXPECT_EQ(device.openedLinks().size(), 2u);
+  EXPECT_EQ(device.takeGatedLink(), std::optional<std::string>("market://details?id=com.example.one"));
+  EXPECT_FALSE(device.takeGatedLink());
+
+  // A refused scheme never reaches the gate.
+  EXPECT_FALSE(device.openLink("file:///etc/passwd"));
+  EXPECT_FALSE(device.takeGatedLink());
+  EXPECT_TRUE(device.handedOnLinks().empty());
+
+  EXPECT_TRUE(device.handOn("market://details?id=com.example.one"));
+  EXPECT_FALSE(device.handOn("javascript:alert(1)"));
+  EXPECT_EQ(device.handedOnLinks(), (std::vector<std::string>{"market://details?id=com.example.one"}));
+}
 
 TEST(Device, ReachabilityAndTheAuthoringFlagCanBeSetForTests) {
   eng::GameDevice device(true);

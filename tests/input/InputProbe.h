@@ -23,8 +23,14 @@ class InputProbe : public eng::Component {
   void onPointerUpAsButton() override { note("click"); }
   void onPointerEnter() override { note("enter"); }
   void onPointerExit() override { note("exit"); }
+  /// Removes the other object at its first stay (a tool wiping away what it touches).
+  bool removeOtherOnStay = false;
+
   void onOverlapEnter(eng::Collider2D& o) override { note("overlapEnter", o); }
-  void onOverlapStay(eng::Collider2D& o) override { note("overlapStay", o); }
+  void onOverlapStay(eng::Collider2D& o) override {
+    note("overlapStay", o);
+    if (removeOtherOnStay) world().destroy(&o.gameObject());
+  }
   void onOverlapExit(eng::Collider2D& o) override { note("overlapExit", o); }
 
  private:

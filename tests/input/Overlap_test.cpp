@@ -1,6 +1,9 @@
 // Overlap enter, stay and exit per physics step (one per whole 0.02 s of game time).
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <functional>
+
 #include "input/InputProbe.h"
 #include "support/Harness.h"
 
@@ -9,9 +12,12 @@ using test::InputProbe;
 
 namespace {
 
+// B stands under a holder so that a parent can be switched off too.
 const char* kScene = R"({"objects": [
   {"name": "A", "position": [0, 0], "components": [{"type": "BoxCollider2D", "size": [1, 1]}, {"type": "InputProbe"}]},
-  {"name": "B", "position": [3, 0], "components": [{"type": "CircleCollider2D", "radius": 0.5}, {"type": "InputProbe"}]}
+  {"name": "Holder", "children": [
+    {"name": "B", "position": [3, 0], "components": [{"type": "CircleCollider2D", "radius": 0.5}, {"type": "InputProbe"}]}
+  ]}
 ]})";
 
 constexpr float kStep = 0.02f;  // one frame of exactly one physics step
@@ -22,10 +28,11 @@ class Overlap : public ::testing::Test {
     h.loadJson(kScene);
     h.step(1, kStep);
   }
+  GameObject& objB() { return *h.path("Holder/B"); }
   InputProbe& a() { return *h.find("A")->get<InputProbe>(); }
-  InputProbe& b() { return *h.find("B")->get<InputProbe>(); }
-  void touchA() { h.find("B")->setWorldPosition({0.6f, 0, 0}); }
-  void leaveA() { h.find("B")->setWorldPosition({3, 0, 0}); }
+  InputProbe& b() { return *objB().get<InputProbe>(); }
+  void touchA() { objB().setWorldPosition({0.6f, 0, 0}); }
+  void leaveA() { objB().setWorldPosition({3, 0, 0}); }
   test::Harness h;
 };
 
@@ -46,35 +53,93 @@ TEST_F(Overlap, EnterOnceStayEveryStepFromTheFirstExitOnTheFirstStepApart) {
   EXPECT_EQ(a().n("overlapStay"), 4);
 }
 
-TEST_F(Overlap, StaysCountPhysicsStepsNotFrames) {
+struct StepCase {
+  float dt;
+  int frames;
+  int steps;
+};
+
+class StepCount : public Overlap, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(StepCount, StaysCountWholePhysicsStepsOfGameTime) {
   touchA();
-  h.run(1.0f);  // 60 frames of 1/60 s hold 50 steps of 0.02 s
+  h.step(GetParam().frames, GetParam().dt);
   EXPECT_EQ(a().n("overlapEnter"), 1);
-  EXPECT_EQ(a().n("overlapStay"), 50);
+  EXPECT_EQ(a().n("overlapStay"), GetParam().steps);
 }
 
-TEST_F(Overlap, DisablingAColliderMidContactGivesExitAndEnablingItEntersAgain) {
-  touchA();
-  h.step(2, kStep);
-  h.find("B")->get<Collider2D>()->setEnabled(false);
-  h.step(1, kStep);
-  EXPECT_EQ(a().n("overlapExit"), 1);
-  EXPECT_EQ(b().n("overlapExit"), 1);
-  h.step(3, kStep);
-  EXPECT_EQ(a().n("overlapStay"), 2);
-  h.find("B")->get<Collider2D>()->setEnabled(true);
-  h.step(1, kStep);
-  EXPECT_EQ(a().n("overlapEnter"), 2);
-}
+// A second of 0.02 s or 1/60 s frames holds 50 steps, whatever the rounding of the frame lengths.
+INSTANTIATE_TEST_SUITE_P(FrameLengths, StepCount,
+                         ::testing::Values(StepCase{0.02f, 50, 50}, StepCase{1.0f / 60.0f, 60, 50},
+                                           StepCase{1.0f / 60.0f, 180, 150}, StepCase{0.02f, 1500, 1500},
+                                           StepCase{0.05f, 2, 5}, StepCase{0.01f, 3, 1}));
 
-TEST_F(Overlap, ARemovedObjectsPairEndsSilently) {
+// The ways a collider stops taking part, and how it comes back (none for a removal).
+struct GoneCase {
+  const char* what;
+  std::function<void(GameObject& b)> leave;
+  std::function<void(GameObject& b)> comeBack;
+};
+
+class GoneAway : public Overlap, public ::testing::WithParamInterface<GoneCase> {};
+
+TEST_P(GoneAway, ContactsDropOnBothSidesWithoutAnExitAndComingBackEntersAfresh) {
   touchA();
   h.step(2, kStep);
-  h.world.destroy(h.find("B"));
+  ASSERT_EQ(a().n("overlapStay"), 2);
+  InputProbe& probeB = b();
+  GetParam().leave(objB());
   h.step(3, kStep);
-  EXPECT_EQ(h.find("B"), nullptr);
   EXPECT_EQ(a().n("overlapExit"), 0);
+  EXPECT_EQ(probeB.n("overlapExit"), 0);
   EXPECT_EQ(a().n("overlapStay"), 2);
+  EXPECT_EQ(probeB.n("overlapStay"), 2);
+  if (!GetParam().comeBack) return;
+  GetParam().comeBack(objB());
+  h.step(1, kStep);
+  EXPECT_EQ(a().overlaps.back(), "overlapStay B");
+  EXPECT_EQ(a().n("overlapEnter"), 2);
+  EXPECT_EQ(b().n("overlapEnter"), 2);
+  EXPECT_EQ(a().n("overlapExit"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, GoneAway,
+    ::testing::Values(
+        GoneCase{"collider disabled", [](GameObject& b) { b.get<Collider2D>()->setEnabled(false); },
+                 [](GameObject& b) { b.get<Collider2D>()->setEnabled(true); }},
+        GoneCase{"object deactivated", [](GameObject& b) { b.setActive(false); },
+                 [](GameObject& b) { b.setActive(true); }},
+        GoneCase{"parent deactivated", [](GameObject& b) { b.parent()->setActive(false); },
+                 [](GameObject& b) { b.parent()->setActive(true); }},
+        GoneCase{"object removed while the other touches it", [](GameObject& b) { b.world().destroy(&b); }, {}},
+        GoneCase{"collider removed", [](GameObject& b) { b.removeComponent(b.get<Collider2D>()); }, {}}),
+    [](const auto& info) {
+      std::string n;
+      for (const char* c = info.param.what; *c; ++c) n += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+      return n;
+    });
+
+TEST_F(Overlap, OffAndOnAgainBetweenTwoStepsStillEntersAfresh) {
+  touchA();
+  h.step(1, kStep);
+  objB().get<Collider2D>()->setEnabled(false);
+  objB().get<Collider2D>()->setEnabled(true);
+  h.step(1, kStep);
+  EXPECT_EQ(a().overlaps, (std::vector<std::string>{"overlapEnter B", "overlapStay B", "overlapEnter B",
+                                                    "overlapStay B"}));
+  EXPECT_EQ(b().n("overlapExit"), 0);
+}
+
+TEST_F(Overlap, AnObjectRemovedInAStepTakesPartInNoLaterStepOfThatFrame) {
+  a().removeOtherOnStay = true;
+  InputProbe& probeB = b();
+  touchA();
+  h.step(1, 3 * kStep);  // three physics steps in one frame
+  EXPECT_EQ(a().overlaps, (std::vector<std::string>{"overlapEnter B", "overlapStay B"}));
+  // B's own stay of that first step came after A removed it: it gets none.
+  EXPECT_EQ(probeB.overlaps, (std::vector<std::string>{"overlapEnter A"}));
+  EXPECT_EQ(h.path("Holder/B"), nullptr);
 }
 
 TEST_F(Overlap, TimeScaleZeroRunsNoStepsSoNoEventsUntilTimeRunsAgain) {

@@ -104,6 +104,17 @@ TEST_F(PointerRouting, ADisabledColliderTakesNoPressAndLetsTheOneBehindHaveIt) {
   EXPECT_EQ(probe("Far").n("down"), 0);
 }
 
+TEST_F(PointerRouting, ReleaseReachesThePressedObjectAfterItsColliderWentOff) {
+  h.press({3.5f, 0});
+  h.step();
+  h.find("Far")->get<Collider2D>()->setEnabled(false);
+  h.release();
+  h.step();
+  EXPECT_EQ(probe("Far").n("up"), 1);
+  EXPECT_EQ(probe("Far").n("click"), 0);  // no longer over it: the pointer test sees no collider
+  EXPECT_EQ(h.world.pressedObject(), nullptr);
+}
+
 TEST_F(PointerRouting, ADisabledComponentStillGetsPointerEvents) {
   probe("Front").setEnabled(false);
   h.tap({0.5f, 0});

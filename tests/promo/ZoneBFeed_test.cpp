@@ -48,6 +48,24 @@ const FeedCase kFeedCases[] = {
     {"DeclarationNotFirst", "<!--x--><?xml version=\"1.0\"?><f><a>a</a></f>", std::nullopt, std::nullopt},
     {"NotXml", "com.a,com.b|grid.png", std::nullopt, std::nullopt},
     {"BinaryBytes", std::string("\0\x01\xff<f>", 6), std::nullopt, std::nullopt},
+    // What a conforming parser refuses and pugixml alone lets through.
+    {"WhiteSpaceBeforeDeclaration", " \n" + kDecl + "<f><a>a</a><b>L</b></f>", std::nullopt, std::nullopt},
+    {"UndefinedEntity", kDecl + "<f><a>a&foo;</a><b>L</b></f>", std::nullopt, std::nullopt},
+    {"DuplicateAttribute", kDecl + "<f k=\"1\" k=\"2\"><a>a</a><b>L</b></f>", std::nullopt, std::nullopt},
+    {"LessThanInAttribute", kDecl + "<f k=\"a<b\"><a>a</a><b>L</b></f>", std::nullopt, std::nullopt},
+    {"MismatchedCase", kDecl + "<f><a>a</A><b>L</b></f>", std::nullopt, std::nullopt},
+    {"DoctypeCountsAsANode", kDecl + "<!DOCTYPE f><f><a>a</a><b>L</b></f>", std::nullopt, std::nullopt},
+    {"DoctypeFirstThenElement", "<!DOCTYPE f><f><a>a</a><b>L</b></f>", Ids{"a"}, "L"},
+    {"ByteOrderMarkBeforeDeclaration", "\xef\xbb\xbf" + kDecl + "<f><a>a,b</a><b>L</b></f>", Ids{"a", "b"}, "L"},
+    {"CharacterReferencesDecoded", kDecl + "<f><a>a&#44;b</a><b>&#x4C;</b></f>", Ids{"a", "b"}, "L"},
+    // Entities are refused whatever they expand to, so nothing can grow or be fetched.
+    {"InternalEntity", "<!DOCTYPE f [<!ENTITY e \"x\">]><f><a>&e;</a><b>L</b></f>", std::nullopt, std::nullopt},
+    {"ExternalEntity", "<!DOCTYPE f [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><f><a>&e;</a><b>L</b></f>",
+     std::nullopt, std::nullopt},
+    {"ExternalSubsetAndUndeclaredEntity", "<!DOCTYPE f SYSTEM \"http://127.0.0.1:1/x.dtd\"><f><a>&e;</a><b>L</b></f>",
+     std::nullopt, std::nullopt},
+    {"ParameterEntity", "<!DOCTYPE f [<!ENTITY % p SYSTEM \"http://127.0.0.1:1/p\"> %p;]><f><a>a</a><b>L</b></f>",
+     std::nullopt, std::nullopt},
 };
 
 class ZoneBFeedReading : public ::testing::TestWithParam<FeedCase> {};
@@ -60,6 +78,23 @@ TEST_P(ZoneBFeedReading, YieldsWhatItFound) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ZoneBFeedReading, ::testing::ValuesIn(kFeedCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Nested entities of ten references each: a billion copies if expanded. Refused at the first
+// declaration, in a moment and without memory to speak of.
+TEST(ZoneBFeedReading, ExpandingEntitiesAreRefused) {
+  std::string dtd = "<!DOCTYPE f [<!ENTITY l0 \"lol\">";
+  for (int i = 1; i <= 9; ++i) {
+    dtd += "<!ENTITY l" + std::to_string(i) + " \"";
+    for (int k = 0; k < 10; ++k) dtd += "&l" + std::to_string(i - 1) + ";";
+    dtd += "\">";
+  }
+  dtd += "]>";
+  std::string feed = dtd + "<f><a>&l9;</a><b>L</b></f>";
+  EXPECT_TRUE(promo::feedWithinLimit(feed));
+  auto read = readZoneBFeed(feed);
+  EXPECT_FALSE(read.storeIds);
+  EXPECT_FALSE(read.pictureLink);
+}
 
 TEST(ZoneBFeedLength, CountsSixteenBitUnits) {
   EXPECT_EQ(promo::utf16Length(""), 0u);

@@ -13,6 +13,7 @@ class FakeSoundEffect : public eng::Component {
   std::vector<std::string> calls;
   void PlayAudioFinishAction() { calls.push_back("PlayAudioFinishAction"); }
   void PlayAudioFinishScreen() { calls.push_back("PlayAudioFinishScreen"); }
+  void PlayAudioStar1() { calls.push_back("PlayAudioStar1"); }
 };
 
 class FakeSound : public eng::Component {
@@ -23,7 +24,8 @@ class FakeSound : public eng::Component {
 
 inline void registerFakeSoundEffect(eng::TypeBuilder<FakeSoundEffect>& b) {
   b.method("PlayAudioFinishAction", &FakeSoundEffect::PlayAudioFinishAction)
-      .method("PlayAudioFinishScreen", &FakeSoundEffect::PlayAudioFinishScreen);
+      .method("PlayAudioFinishScreen", &FakeSoundEffect::PlayAudioFinishScreen)
+      .method("PlayAudioStar1", &FakeSoundEffect::PlayAudioStar1);
 }
 inline void registerFakeSound(eng::TypeBuilder<FakeSound>& b) {
   b.method("PlayAudioClick", &FakeSound::PlayAudioClick);

@@ -1,0 +1,164 @@
+#!/usr/bin/env python3
+"""Writes assets/scenes/Play6.json: level 6, a bedtime story for the puppy.
+
+The chain: a narrated card opens (ShowPopup: two clips, then it closes and activates the book) -> the
+book's own step (ActiveToPlay with its clip) opens it and its clip calls the moon's ReadMethod: ShowGr2
+(a star on the left page), ShowGr3 (a sheep on the right page, half a second later), Read (the moon's
+mouth moves while the story is read) -> ShowGr4 (little stars over the book) and, a second later, the
+lamp's switch -> the child taps it (MoveAndDestroy): night falls, its clip praises, closes the book
+(CloseCapture.CloseCap: the lamp's light goes out and the closed book lies on the blanket), sends the puppy to sleep (its step) and
+shows the success display (Control1).
+"""
+import json, os, sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from success import success_display  # noqa: E402
+
+here = os.path.dirname(os.path.abspath(__file__))
+out = os.path.join(here, "..", "..", "assets", "scenes", "Play6.json")
+
+PUPPY = [0, -0.4, 0]
+MOON = [-3.55, 1.45, 0]
+BOOK = [2.05, 1.72, 0]
+LAMP = [3.85, 0.55, 0]
+
+
+def sprite(path, order, color=None):
+    c = {"type": "SpriteRenderer", "sprite": path, "sortingOrder": order}
+    if color:
+        c["color"] = color
+    return c
+
+
+def obj(name, pos=None, comps=None, children=None, active=True, scale=None, rot=None, tag=None):
+    o = {"name": name}
+    if tag:
+        o["tag"] = tag
+    if pos is not None:
+        o["position"] = pos
+    if scale is not None:
+        o["scale"] = scale
+    if rot is not None:
+        o["rotation"] = rot
+    if not active:
+        o["active"] = False
+    o["components"] = comps or []
+    if children:
+        o["children"] = children
+    return o
+
+
+def bob(p, d=(0, 0.15), length=1.0):
+    q = [p[0] + d[0], p[1] + d[1]]
+    return {"type": "Animator", "clips": {"0": {"length": length, "loop": True, "position": [
+        [0, p[:2]], [length / 2, q], [length, p[:2]]]}}}
+
+
+popup = obj("Popup", [0, 0.35, 0], [
+    sprite("art/play6_card.svg", 40),
+    {"type": "AudioSource"},
+    {"type": "ShowPopup", "audio_popup": "sounds/splash_intro.wav", "audio_popup2": "sounds/sparkle.wav",
+     "time": 2.2, "time2": 0.8, "NextItem": "Book", "Panel": "Popup/Panel"},
+], scale=[0.1, 0.1, 1], children=[
+    obj("Panel", [0, 0, 0], active=False, children=[
+        obj("Book", [-0.95, -0.15, 0], [sprite("art/play6_book.svg", 41)], scale=[0.85, 0.85, 1]),
+        obj("Moon", [1.35, 0.25, 0], [sprite("art/play6_moon.svg", 41)]),
+        obj("Star", [1.05, -0.85, 0], [sprite("art/star.svg", 42)], scale=[0.45, 0.45, 1]),
+    ]),
+])
+
+# The book's own clip reaches the moon's reading steps by name.
+book_clip = {"length": 2.6, "scale": [[0, [0.2, 0.2]], [0.4, [0.95, 0.95]], [0.6, [0.85, 0.85]]],
+             "events": [{"time": 0.8, "method": "ShowGr2", "target": "Moon"},
+                        {"time": 1.6, "method": "ShowGr3", "target": "Moon"},
+                        {"time": 2.6, "method": "Read", "target": "Moon"}]}
+book = obj("Book", BOOK, [
+    sprite("art/play6_book.svg", 20),
+    {"type": "Animator", "enabled": False, "clips": {"1": book_clip}},
+    {"type": "AudioSource"},
+    {"type": "ActiveToPlay", "ActiveAnimator": True, "StateAction": 1, "audio_active": "sounds/whoosh.wav"},
+    # Night closes the book onto the blanket and puts the lamp's light out.
+    {"type": "CloseCapture", "gr": "Book", "gr_button": "ClosedBook", "Panel": "LampGlow"},
+], scale=[0.85, 0.85, 1], active=False, children=[
+    obj("PicStar", [-0.72, 0.1, 0], [sprite("art/star.svg", 21)], scale=[0.7, 0.7, 1], active=False),
+    obj("PicSheep", [0.72, 0.1, 0], [sprite("art/play6_sheep.svg", 21)], scale=[1.1, 1.1, 1], active=False),
+    obj("TheEnd", [0, 0, 0], active=False, children=[
+        obj("Star1", [-0.8, 1.0, 0], [sprite("art/star.svg", 21)], scale=[0.35, 0.35, 1]),
+        obj("Star2", [0, 1.12, 0], [sprite("art/star.svg", 21)], scale=[0.45, 0.45, 1]),
+        obj("Star3", [0.8, 1.0, 0], [sprite("art/star.svg", 21)], scale=[0.35, 0.35, 1]),
+    ]),
+])
+
+talk = {"length": 0.3, "loop": True, "scale": [[0, [1, 0.35]], [0.15, [1, 1.1]], [0.3, [1, 0.35]]]}
+moon = obj("Moon", MOON, [
+    sprite("art/play6_moon.svg", 3),
+    {"type": "AudioSource"},
+    {"type": "ReadMethod", "Gr2": "Book/PicStar", "Gr3": "Book/PicSheep", "Gr4": "Book/TheEnd", "TimeSound": 2.2,
+     "audio_read": "sounds/splash_intro.wav", "mouth": "Moon/Mouth", "BtNext": "Lamp/Switch"},
+], children=[
+    obj("Mouth", [0, -0.2, 0], [sprite("art/play6_moon_mouth.svg", 4),
+                                {"type": "Animator", "clips": {"0": {"length": 0.1, "scale": [[0, [1, 0.35]]]},
+                                                               "1": talk}}]),
+])
+
+# The hand's fingertip is down and to the left of its centre.
+hand_at = [0.45, 0.35, 0]
+lamp_glow = obj("LampGlow", [LAMP[0], LAMP[1] + 0.3, 0], [sprite("art/play6_lamp_glow.svg", 4)])
+lamp = obj("Lamp", LAMP, [sprite("art/play6_lamp.svg", 5)], children=[
+    obj("Switch", [0, -0.58, 0], [
+        sprite("art/play6_switch.svg", 22),
+        {"type": "CircleCollider2D", "radius": 0.45},
+        {"type": "MoveAndDestroy", "Help": "Lamp/Switch/Hand", "eff": "Night"},
+    ], active=False, children=[
+        obj("Hand", hand_at, [sprite("art/hand_hint.svg", 40), bob(hand_at, (0.12, 0.12))])]),
+])
+
+night_clip = {"length": 2.8, "color": [[0, [1, 1, 1, 0]], [1.2, [1, 1, 1, 0.55]]],
+              "events": [{"time": 0.0, "method": "PlayAudioFinishAction", "target": "BGScreen"},
+                         {"time": 0.3, "method": "CloseCap", "target": "Book"},
+                         {"time": 0.6, "method": "Active", "target": "Puppy"},
+                         {"time": 2.8, "method": "SuccessScreen", "target": "Control"}]}
+night = obj("Night", [0, 0, 0], active=False, children=[
+    obj("Dark", [0, 0, 0], [sprite("art/play6_night.svg", 30, [1, 1, 1, 0]),
+                            {"type": "Animator", "clips": {"0": night_clip}}], scale=[10.2, 6.2, 1]),
+    obj("Zzz", [1.0, 1.35, 0], [sprite("art/play6_zzz.svg", 32), bob([1.0, 1.35, 0], (0.1, 0.2), 1.6)]),
+])
+
+sleep = {"length": 0.5, "sprite": [[0, "art/puppy_happy.svg"]],
+         "scale": [[0, [0.95, 0.95]], [0.25, [0.97, 0.92]], [0.5, [0.95, 0.95]]]}
+
+scene = {
+    "comment": "Generated by tools/scenegen/play6.py; edit that script, not this file.",
+    "objects": [
+        obj("Main Camera", [0, 0, -10], [{"type": "Camera", "orthographicSize": 3, "aspect": 1.6666667}],
+            tag="MainCamera"),
+        obj("BGScreen", [0, 0, 0], [
+            {"type": "AudioSource"},
+            {"type": "SoundEffect", "audio_start": "sounds/jingle_start.wav", "audio_Finish": "sounds/success.wav",
+             "audio_DoneAction": ["sounds/praise1.wav", "sounds/praise2.wav", "sounds/praise3.wav",
+                                  "sounds/praise4.wav"]},
+        ]),
+        obj("Background", [0, 0, 0], [sprite("art/play6_bedroom_bg.svg", 0)]),
+        moon,
+        # Falls asleep when the light goes out (its step, activated by the night's clip).
+        obj("Puppy", PUPPY, [
+            sprite("art/puppy.svg", 2),
+            {"type": "Animator", "enabled": False, "clips": {"1": sleep}},
+            {"type": "ActiveToPlay", "ActiveAnimator": True, "StateAction": 1},
+        ], scale=[0.95, 0.95, 1]),
+        obj("Blanket", [0, -1.55, 0], [sprite("art/play6_blanket.svg", 4)]),
+        obj("ClosedBook", [1.55, -1.2, 0], [sprite("art/play6_closed_book.svg", 6)], active=False),
+        lamp_glow,
+        lamp,
+        book,
+        night,
+        popup,
+        obj("Control", [0, 0, 0], [{"type": "Control1", "effFinish": "Success", "ani": "Success"}]),
+        obj("HomeButton", [4.45, 2.45, 0], [sprite("art/btn_home.svg", 47), {"type": "CircleCollider2D", "radius": 0.45},
+                                            {"type": "ButtonControl", "MethodCallback": "Home"}], scale=[0.8, 0.8, 1]),
+        success_display("PlayGame7", puppy=PUPPY[:2]),
+    ],
+}
+with open(out, "w") as f:
+    json.dump(scene, f, indent=1)
+    f.write("\n")
