@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "main/Runner.h"
 #include "net/NetTestSupport.h"
@@ -63,8 +65,15 @@ TEST_F(CaBundleRun, TheGameTrustsTheServerThroughItsBundle) {
   ASSERT_EQ(splash(std::string(GAME_BUILD_ASSETS) + "/certs/ca-certificates.crt"), 0);
   EXPECT_EQ(server->requestCount("/probe.html"), 0);
 
-  // A bundle that cannot be read stops the game before it starts, as a bad option does.
+  // A bundle that cannot be read stops the game before it starts, as a bad option does; the command
+  // line's --ca-bundle is the same setting.
   EXPECT_EQ(splash((dir / "none.pem").string()), 2);
+  std::vector<std::string> args = {"game", "--headless", "--mute", "--frames", "1", "--ca-bundle",
+                                   (dir / "none.pem").string()};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  EXPECT_EQ(game::runMain(static_cast<int>(argv.size()), argv.data()), 2);
+  EXPECT_EQ(server->requestCount("/probe.html"), 0);
 }
 
 }  // namespace
