@@ -129,7 +129,7 @@ std::vector<std::string> checkSceneFile(const std::string& file) {
   std::vector<std::string> errors;
   std::string text;
   nlohmann::json j;
-  if (eng::readFile(file, text)) j = nlohmann::json::parse(text, nullptr, false);
+  if (rt.assets.readBytes(file, text)) j = nlohmann::json::parse(text, nullptr, false);
   if (j.is_object() && j.contains("template") && j["template"].is_object()) {
     errors = checkTemplate(rt, file, std::move(j["template"]));
   } else {
