@@ -23,6 +23,7 @@
 #include "platform/sdl/DataFolder.h"
 #include "platform/sdl/Display.h"
 #include "platform/sdl/Drawer.h"
+#include "platform/sdl/FileStreams.h"
 #include "platform/sdl/GrownUpGate.h"
 #include "platform/sdl/GrownUpGateView.h"
 #include "platform/sdl/Lifecycle.h"
@@ -123,12 +124,12 @@ std::vector<std::string> checkSceneFile(const std::string& file) {
   RuntimeOptions o;
   o.dataDir = ":memory:";
   Runtime rt(o);
-  if (eng::sdl::MixerAudio::isOpen()) rt.assets.decodeAudio = &eng::sdl::MixerAudio::loadClip;
+  if (eng::sdl::MixerAudio::isOpen()) rt.useMixerSounds();
   eng::Log::setEcho(false);
   std::vector<std::string> errors;
   std::string text;
   nlohmann::json j;
-  if (eng::readFile(file, text)) j = nlohmann::json::parse(text, nullptr, false);
+  if (rt.assets.readBytes(file, text)) j = nlohmann::json::parse(text, nullptr, false);
   if (j.is_object() && j.contains("template") && j["template"].is_object()) {
     errors = checkTemplate(rt, file, std::move(j["template"]));
   } else {
@@ -189,10 +190,16 @@ int runGame(const RunOptions& opt) {
   std::optional<ScriptPlayer> player;
   if (!opt.script.empty()) {
     std::vector<std::string> errors;
-    Script s = Script::load(opt.script, errors);
+    Script s = Script::load(opt.script, errors, &eng::sdl::readStream);
     for (auto& e : errors) std::cerr << e << '\n';
     if (!errors.empty()) return 2;
     player.emplace(std::move(s));
+  }
+
+  std::string caBundle;
+  if (!opt.caBundle.empty() && !eng::sdl::readStream(opt.caBundle, &caBundle)) {
+    std::cerr << "cannot read the CA bundle " << opt.caBundle << '\n';
+    return 2;
   }
 
   eng::sdl::Session sdl({.headless = opt.headless, .video = true, .audio = !opt.mute});
@@ -226,6 +233,7 @@ int runGame(const RunOptions& opt) {
   ro.headless = opt.headless;
   ro.dataDir = opt.dataDir.empty() ? eng::sdl::playerDataDir() : opt.dataDir;
   ro.serverUrl = opt.serverUrl;
+  ro.caBundle = std::move(caBundle);
   if (!opt.scene.empty()) ro.startScene = opt.scene;
   if (!opt.assetRoots.empty()) {
     ro.assetRoots = opt.assetRoots;
@@ -235,7 +243,7 @@ int runGame(const RunOptions& opt) {
   eng::World& world = rt.world;
   if (opt.seed >= 0) eng::Random::seed(static_cast<uint64_t>(opt.seed));
   if (mixer) {
-    rt.assets.decodeAudio = &eng::sdl::MixerAudio::loadClip;
+    rt.useMixerSounds();
     world.setAudio(mixer.get());
   }
   world.setScreenSize(display.outputSize());
@@ -403,6 +411,7 @@ int runMain(int argc, char** argv) {
   app.add_option("--scene", o.scene, "Start at this scene instead of the splash");
   app.add_option("--data-dir", o.dataDir, "Folder of the preference store");
   app.add_option("--server", o.serverUrl, "Base address of the maker's server");
+  app.add_option("--ca-bundle", o.caBundle, "CA certificates (PEM) that HTTPS servers are checked against");
   app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame");
   app.add_option("--screenshot-every", every, "N DIR: write a PNG every N frames into DIR");
   app.add_option("--dump-scene", o.dumpScene, "Write the scene tree as JSON at exit");

@@ -36,6 +36,13 @@ struct RunOptions {
   long long seed = -1;
   /// A grown-up answers a sum before a link leaves the game. Unset: on in a window, off headless.
   std::optional<bool> grownUpGate;
+  /// CA certificates (PEM) for HTTPS, read through SDL's streams and handed to libcurl in memory;
+  /// empty: the system's. Android has no system file libcurl reads, so there it is the packed asset.
+#ifdef __ANDROID__
+  std::string caBundle = "certs/ca-certificates.crt";
+#else
+  std::string caBundle;
+#endif
   /// Asset folders searched before the game's own (a test's scenes).
   std::vector<std::string> assetRoots;
   /// Called after every frame of the run, whether the world stepped or the gate held it (tests).

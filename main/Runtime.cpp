@@ -5,7 +5,9 @@
 #include "platform/core/Log.h"
 #include "platform/prefs/DataDir.h"
 #include "platform/prefs/SqlitePrefStore.h"
+#include "platform/sdl/FileStreams.h"
 #include "platform/sdl/Images.h"
+#include "platform/sdl/MixerAudio.h"
 
 namespace game {
 
@@ -13,11 +15,18 @@ namespace {
 eng::net::ClientSettings clientSettings(const RuntimeOptions& opts) {
   eng::net::ClientSettings s;
   s.caBundlePath = opts.caBundlePath;
+  s.caBundle = opts.caBundle;
   return s;
 }
 }  // namespace
 
-std::vector<std::string> Runtime::defaultAssetRoots() { return {GAME_BUILD_ASSETS, GAME_SOURCE_ASSETS}; }
+std::vector<std::string> Runtime::defaultAssetRoots() {
+#ifdef __ANDROID__
+  return {""};  // relative paths: SDL's streams read them from the APK's assets
+#else
+  return {GAME_BUILD_ASSETS, GAME_SOURCE_ASSETS};
+#endif
+}
 
 Runtime::Runtime(const RuntimeOptions& opts)
     : assets(opts.assetRoots.empty() ? defaultAssetRoots() : opts.assetRoots),
@@ -28,16 +37,18 @@ Runtime::Runtime(const RuntimeOptions& opts)
   config.headless = opts.headless;
   applyIdentity(opts.identity);
 
-  assets.decodePicture = [](const std::string& file, float ppu, std::string& err) -> eng::TexturePtr {
+  // Every asset file is read through SDL's streams: the folder on the desktop, the APK on Android.
+  assets.reader = &eng::sdl::readStream;
+  assets.decodePicture = [this](const std::string& file, float ppu, std::string& err) -> eng::TexturePtr {
+    std::string bytes;
+    if (!assets.readBytes(file, bytes)) {
+      err = "cannot read the file";
+      return nullptr;
+    }
     eng::PictureResult r;
     if (file.size() > 4 && file.substr(file.size() - 4) == ".svg") {
-      r = eng::loadSvgFile(file, ppu);
+      r = eng::decodeSvg(bytes.data(), bytes.size(), ppu);
     } else {
-      std::string bytes;
-      if (!eng::readFile(file, bytes)) {
-        err = "cannot read the file";
-        return nullptr;
-      }
       r = eng::decodePicture(bytes.data(), bytes.size());
     }
     if (!r.ok()) err = r.error;
@@ -68,6 +79,17 @@ Runtime::Runtime(const RuntimeOptions& opts)
 }
 
 Runtime::~Runtime() = default;
+
+void Runtime::useMixerSounds() {
+  assets.decodeAudio = [this](const std::string& file, std::string& err) -> eng::AudioClipPtr {
+    std::string bytes;
+    if (!assets.readBytes(file, bytes)) {
+      err = "cannot read the file";
+      return nullptr;
+    }
+    return eng::sdl::MixerAudio::decodeClip(bytes, err);
+  };
+}
 
 void Runtime::setAds(std::unique_ptr<eng::ads::AdsService> a) {
   ads = std::move(a);

@@ -27,6 +27,8 @@ struct RuntimeOptions {
   std::vector<std::string> assetRoots;
   /// CA certificates (PEM) for HTTPS; empty: the system's (Android ships its own file).
   std::string caBundlePath;
+  /// CA certificates (PEM) themselves, handed to libcurl in memory; wins over caBundlePath.
+  std::string caBundle;
   /// Ad units and store identifiers of the run, applied when the runtime is made.
   GameIdentity identity;
 };
@@ -40,6 +42,8 @@ class Runtime {
   std::vector<std::string> start();
   /// Replaces the advertising service (tests put their fake ad network here).
   void setAds(std::unique_ptr<eng::ads::AdsService> ads);
+  /// Sounds decode on SDL_mixer (needs an open mixer), their bytes read through the asset store.
+  void useMixerSounds();
 
   eng::World world;
   eng::FileAssetStore assets;

@@ -122,9 +122,9 @@ Script Script::parse(const std::string& text, const std::string& source, std::ve
   return s;
 }
 
-Script Script::load(const std::string& file, std::vector<std::string>& errors) {
+Script Script::load(const std::string& file, std::vector<std::string>& errors, const eng::FileReader& reader) {
   std::string text;
-  if (!eng::readFile(file, text)) {
+  if (!reader || !reader(file, &text)) {
     errors.push_back(file + ": cannot read the script");
     return {};
   }

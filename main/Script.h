@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Assets.h"
 #include "platform/core/World.h"
 #include "platform/sdl/PointerQueue.h"
 
@@ -28,7 +29,9 @@ struct Script {
 
   /// Reads script text. Errors name `source` and the line; with any error no event is kept.
   static Script parse(const std::string& text, const std::string& source, std::vector<std::string>& errors);
-  static Script load(const std::string& file, std::vector<std::string>& errors);
+  /// Reads the script through `reader` (the game passes SDL's file streams).
+  static Script load(const std::string& file, std::vector<std::string>& errors,
+                     const eng::FileReader& reader = eng::readPlainFile);
 };
 
 /// Hands a script's events to a pointer queue as their frames come.

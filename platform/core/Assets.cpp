@@ -18,9 +18,26 @@ bool readFile(const std::string& file, std::string& out) {
   return !in.bad();
 }
 
+bool readPlainFile(const std::string& file, std::string* bytes) {
+  if (!bytes) {
+    std::error_code ec;
+    return fs::is_regular_file(file, ec);
+  }
+  return readFile(file, *bytes);
+}
+
+bool AssetStore::readBytes(const std::string& file, std::string& out) { return readFile(file, out); }
+
+bool FileAssetStore::readBytes(const std::string& file, std::string& out) { return reader && reader(file, &out); }
+
 FileAssetStore::FileAssetStore(std::vector<std::string> roots) : roots_(std::move(roots)) {
-  decodeAudio = [](const std::string& file, std::string& err) -> AudioClipPtr {
-    double len = wavLength(file);
+  decodeAudio = [this](const std::string& file, std::string& err) -> AudioClipPtr {
+    std::string bytes;
+    if (!readBytes(file, bytes)) {
+      err = "cannot read the file";
+      return nullptr;
+    }
+    double len = wavLengthOf(bytes);
     if (len < 0) {
       err = "not a PCM WAV file";
       return nullptr;
@@ -37,10 +54,11 @@ std::string FileAssetStore::resolve(const std::string& path) const {
   fs::path p(path);
   for (auto& part : p)
     if (part == "..") return "";
+  if (!reader) return "";
   for (auto& r : roots_) {
-    fs::path f = fs::path(r) / p;
-    std::error_code ec;
-    if (fs::is_regular_file(f, ec)) return f.string();
+    // An empty root is the reader's own base (on Android: the APK's assets).
+    std::string f = r.empty() ? p.string() : (fs::path(r) / p).string();
+    if (reader(f, nullptr)) return f;
   }
   return "";
 }
@@ -108,7 +126,7 @@ TemplatePtr FileAssetStore::templ(const std::string& path, std::string& error) {
     return nullptr;
   }
   std::string text;
-  if (!readFile(file, text)) {
+  if (!readBytes(file, text)) {
     error = "cannot read template \"" + path + "\"";
     return nullptr;
   }
@@ -130,8 +148,12 @@ TemplatePtr FileAssetStore::templ(const std::string& path, std::string& error) {
 }
 
 double wavLength(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return -1;
+  std::string bytes;
+  return readFile(file, bytes) ? wavLengthOf(bytes) : -1;
+}
+
+double wavLengthOf(const std::string& bytes) {
+  std::istringstream in(bytes);
   char riff[12];
   if (!in.read(riff, 12) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) return -1;
   uint32_t byteRate = 0;

@@ -9,15 +9,29 @@
 
 namespace eng {
 
+/// Opens a file and, when `bytes` is given, reads all of it into it; false when the file is missing or
+/// cannot be read. With `bytes` null it only says whether the file opens.
+using FileReader = std::function<bool(const std::string& file, std::string* bytes)>;
+
+/// The FileReader of the plain file system (std::ifstream).
+bool readPlainFile(const std::string& file, std::string* bytes);
+
 class FileAssetStore : public AssetStore {
  public:
   /// Folders searched in order for every asset path ("art/puppy.svg", "sounds/click.wav").
   explicit FileAssetStore(std::vector<std::string> roots);
+  FileAssetStore(const FileAssetStore&) = delete;  // the default sound decoder reads through this store
+  FileAssetStore& operator=(const FileAssetStore&) = delete;
 
   /// Picture decoding, provided by the device layer (SVG is rasterised at `pixelsPerUnit`).
   std::function<TexturePtr(const std::string& file, float pixelsPerUnit, std::string& err)> decodePicture;
   /// Sound loading; by default only the length of a WAV file is read (enough for headless runs).
   std::function<AudioClipPtr(const std::string& file, std::string& err)> decodeAudio;
+  /// Every file the store finds or reads goes through here (the runtime sets SDL's file streams, which
+  /// read the APK's assets on Android); decoders read their file's bytes with read().
+  FileReader reader = readPlainFile;
+
+  bool readBytes(const std::string& file, std::string& out) override;
 
   std::string sceneFile(const std::string& sceneName) override;
   TexturePtr texture(const std::string& path, std::string& error) override;
@@ -39,6 +53,8 @@ class FileAssetStore : public AssetStore {
 
 /// The length in seconds of a PCM WAV file, or a negative value when it is not one.
 double wavLength(const std::string& file);
+/// wavLength() of a WAV file's bytes.
+double wavLengthOf(const std::string& bytes);
 
 /// Reads a whole file; false when it cannot be read.
 bool readFile(const std::string& file, std::string& out);

@@ -5,6 +5,10 @@
 #include <cstdio>
 #include <iostream>
 
+#ifdef __ANDROID__
+#include <android/log.h>
+#endif
+
 namespace eng {
 
 namespace {
@@ -22,7 +26,12 @@ LogState& state() {
 void Log::line(const std::string& text) {
   auto& s = state();
   if (s.capture) s.lines.push_back(text);
+#ifdef __ANDROID__
+  // An app's stdout goes nowhere on Android: the lines go to logcat instead (adb logcat -s Quillamere).
+  if (s.echo) __android_log_write(ANDROID_LOG_INFO, "Quillamere", text.c_str());
+#else
   if (s.echo) std::cout << text << '\n' << std::flush;
+#endif
 }
 const std::vector<std::string>& Log::lines() { return state().lines; }
 void Log::clear() { state().lines.clear(); }

@@ -275,7 +275,7 @@ std::vector<std::string> World::loadSceneNow(const std::string& name) {
 
 std::vector<std::string> World::loadSceneFile(const std::string& path, const std::string& name) {
   std::string text;
-  if (!readFile(path, text)) return {path + ": cannot read the file"};
+  if (!(assets_ ? assets_->readBytes(path, text) : readFile(path, text))) return {path + ": cannot read the file"};
   std::string n = name;
   if (n.empty()) {
     auto slash = path.find_last_of('/');

@@ -65,6 +65,8 @@ class AssetStore {
   virtual SpritePtr sprite(const std::string& path, std::string& error) = 0;
   virtual AudioClipPtr audio(const std::string& path, std::string& error) = 0;
   virtual TemplatePtr templ(const std::string& path, std::string& error) = 0;
+  /// Reads a file sceneFile() named (by default from the file system); false when it cannot.
+  virtual bool readBytes(const std::string& file, std::string& out);
 };
 
 /// The object at "A/B/C" below the given roots, active or not.

@@ -217,7 +217,13 @@ WebRequestPtr HttpClient::start(const std::string& url, HttpRequest::Kind kind, 
   }
   opt(CURLOPT_SSL_VERIFYPEER, 1L);
   opt(CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!settings_.caBundlePath.empty()) opt(CURLOPT_CAINFO, settings_.caBundlePath.c_str());
+  if (!settings_.caBundle.empty()) {
+    // The settings outlive every transfer of the client, so libcurl need not copy the bundle.
+    curl_blob blob{const_cast<char*>(settings_.caBundle.data()), settings_.caBundle.size(), CURL_BLOB_NOCOPY};
+    opt(CURLOPT_CAINFO_BLOB, &blob);
+  } else if (!settings_.caBundlePath.empty()) {
+    opt(CURLOPT_CAINFO, settings_.caBundlePath.c_str());
+  }
   // No cookie engine is ever switched on (no COOKIEFILE/COOKIEJAR), and nothing but the name goes out.
   opt(CURLOPT_USERAGENT, settings_.userAgent.c_str());
 

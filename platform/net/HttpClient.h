@@ -20,6 +20,9 @@ struct ClientSettings {
   /// CA certificates file (PEM) for verifying servers; empty uses libcurl's built-in default,
   /// which is the system store on desktop Linux. Android has no such file: ship one and set it.
   std::string caBundlePath;
+  /// The CA certificates (PEM) themselves, handed to libcurl in memory (CURLOPT_CAINFO_BLOB); when set
+  /// they are used instead of caBundlePath. Android reads them from the APK, so no file is copied out.
+  std::string caBundle;
   /// Options of the get*() calls that take none.
   RequestOptions defaults;
   /// A picture whose decode runs longer than this is abandoned and fails.

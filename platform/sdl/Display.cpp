@@ -13,6 +13,12 @@ bool Display::open(const DisplayOptions& o, std::string& error) {
   close();
   Uint32 flags = o.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
+#ifdef __ANDROID__
+  // The whole screen, system bars hidden, landscape either way up (as the manifest asks); the main
+  // camera keeps the 5:3 view and the rest of the screen stays black.
+  flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+#endif
   window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
   if (!window_) {
     error = std::string("cannot open a window: ") + SDL_GetError();

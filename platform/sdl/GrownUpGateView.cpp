@@ -85,7 +85,9 @@ GateRect shrunk(const GateRect& b, float by) { return {b.x + by, b.y + by, b.w -
 
 std::vector<std::string> GrownUpGateView::fontFiles(const std::vector<std::string>& assetRoots) {
   std::vector<std::string> files;
-  for (const auto& root : assetRoots) files.push_back(root + "/fonts/DejaVuSans-Bold.ttf");
+  // An empty root is SDL's own base: the APK's assets on Android (TTF_OpenFont reads through SDL's streams).
+  const std::string font = "fonts/DejaVuSans-Bold.ttf";
+  for (const auto& root : assetRoots) files.push_back(root.empty() ? font : root + "/" + font);
   files.push_back("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
   return files;
 }

@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/sdl/FileStreams.h"
 
 namespace eng {
 
@@ -387,19 +387,11 @@ PictureResult decodeSvg(const void* data, size_t size, float pixelsPerUnit, cons
 }
 
 PictureResult loadSvgFile(const std::string& path, float pixelsPerUnit, const PictureLimits& limits) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {nullptr, "SVG file not found: " + path};
-  in.seekg(0, std::ios::end);
-  auto end = in.tellg();
-  if (end < 0) return {nullptr, "SVG file unreadable: " + path};
-  if (static_cast<unsigned long long>(end) > limits.maxBytes) {
-    return {nullptr, "SVG too large: " + path};
-  }
-  in.seekg(0, std::ios::beg);
-  std::vector<char> bytes(static_cast<size_t>(end));
-  if (!bytes.empty() && !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
-    return {nullptr, "SVG file unreadable: " + path};
-  }
+  // Through SDL's streams, so art inside an APK loads as a file on the desktop does.
+  if (!sdl::readStream(path, nullptr)) return {nullptr, "SVG file not found: " + path};
+  std::string bytes;
+  if (!sdl::readStream(path, &bytes)) return {nullptr, "SVG file unreadable: " + path};
+  if (bytes.size() > limits.maxBytes) return {nullptr, "SVG too large: " + path};
   PictureResult r = decodeSvg(bytes.data(), bytes.size(), pixelsPerUnit, limits);
   if (r.ok()) {
     r.texture->setName(path);

@@ -27,6 +27,8 @@ class MixerAudio : public AudioBackend {
   /// A clip from a WAV or OGG file, with its length in seconds; the decoded sound goes to its
   /// `backend`. Needs an open mixer (its output format is the clip's).
   static AudioClipPtr loadClip(const std::string& file, std::string& error);
+  /// loadClip() of a file's bytes (read through the asset store's reader).
+  static AudioClipPtr decodeClip(const std::string& bytes, std::string& error);
   /// Whether some MixerAudio has the mixer open.
   static bool isOpen();
   /// Pauses every channel at once, from any thread (the system's app-to-background warning). The

@@ -394,4 +394,39 @@ TEST(Https, VerifiesTheServerCertificate) {
   }
 }
 
+// The bundle's bytes themselves (as Android reads them from the APK) check the server as the file does.
+TEST(Https, TakesTheCertificatesFromMemory) {
+  nettest::TempDir dir;
+  nettest::writeFile(dir / "root/hello.txt", kHello);
+  ASSERT_TRUE(makeCertificate(dir, "ip", "IP:127.0.0.1") && makeCertificate(dir, "other", "IP:127.0.0.1"));
+  devsrv::DevServer server(dir / "root", {(dir / "ip.pem").string(), (dir / "ip.key").string()});
+  ASSERT_TRUE(server.start()) << server.error();
+
+  struct Case {
+    const char* name;
+    std::string bundle;
+    std::string bundlePath;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"the server's certificate", nettest::readFile(dir / "ip.pem"), "", ""},
+      {"another certificate", nettest::readFile(dir / "other.pem"), "", "certificate not trusted"},
+      {"the bytes win over the file", nettest::readFile(dir / "other.pem"), (dir / "ip.pem").string(),
+       "certificate not trusted"},
+      {"not PEM at all", "no certificates here", "", "secure connection failed"},
+  };
+  for (const Case& c : cases) {
+    ClientSettings s;
+    s.caBundle = c.bundle;
+    s.caBundlePath = c.bundlePath;
+    HttpClient http(s);
+    HttpRequestPtr req = http.getText(server.url("/hello.txt"));
+    ASSERT_TRUE(nettest::pollUntilDone(http, req)) << c.name;
+    EXPECT_EQ(req->error(), c.error) << c.name << ": " << req->detail();
+    if (!*c.error) {
+      EXPECT_EQ(req->body(), kHello) << c.name;
+    }
+  }
+}
+
 }  // namespace
