@@ -92,9 +92,10 @@ home_loading = [
         {"type": "Animator", "clips": {"0": {"length": 1.2, "loop": True,
             "scale": [[0, [1, 1]], [0.6, [1.08, 1.08]], [1.2, [1, 1]]]}}}],
      "children": [{"name": "Go", "components": [{"type": "ButtonControl", "MethodCallback": "HideBanner"}]}]},
-    {"name": "HomeButton", "position": [4.3, 2.35, 0], "components": [
+    {"name": "HomeButton", "position": [4.3, -2.3, 0], "components": [
         sprite("art/btn_home.svg", 10), {"type": "CircleCollider2D", "radius": 0.6},
         {"type": "ButtonControl", "MethodCallback": "Home"}]},
 ]
-write("HomeLoading", with_shell(home_loading, banner=True, sound_at=(3.0, 2.35)),
+# The banner lies along the top: the corner buttons stand at the foot.
+write("HomeLoading", with_shell(home_loading, banner=True, sound_at=(3.0, -2.3)),
       "The start screen after the terms: play level 1 or go to the menu")

@@ -57,7 +57,7 @@ def success_display(next_method=None, puppy=(-0.35, -0.79), extra_buttons=(), pr
     promo = [
         {"name": "PromoACEnd", "position": [far_x, 1.55, 0], "children": [
             {"name": "Back", "components": [
-                {"type": "SpriteRenderer", "sprite": "art/shell_tile_bg.svg", "sortingOrder": 49}]},
+                {"type": "SpriteRenderer", "sprite": "art/shell_tile_bg.svg", "sortingOrder": 49, "enabled": False}]},
             {"name": "Game", "components": [
                 {"type": "SpriteRenderer", "sortingOrder": 50},
                 {"type": "BoxCollider2D", "size": [1.28, 1.28], "enabled": False},
