@@ -184,4 +184,38 @@ TEST_F(ShellScenes, EveryScenePlaysOnItsOwnWithoutTheSplashObjects) {
   }
 }
 
+// The notice at the foot of the menu opens the privacy popup; while it is open the menu takes no tap;
+// its cross closes it and the notice's OK puts the notice away for good.
+TEST_F(ShellScenes, ThePrivacyNoticeAndPopupOfTheMenu) {
+  h.load("Home");
+  h.run(0.3f);
+  ASSERT_TRUE(active("PolicyNotice/Frame"));  // not acknowledged yet
+  EXPECT_FALSE(active("PrivacyLayer/PrivacyButton"));  // offline: no privacy button
+  h.tap(at("PolicyNotice/Frame/Read"));
+  h.step();
+  ASSERT_TRUE(active("Privacy"));
+  h.tap(at("Levels/Level1"));
+  h.run(0.6f);
+  EXPECT_EQ(h.world.sceneName(), "Home");
+  tapAndWait("Play");
+  EXPECT_EQ(h.world.sceneName(), "Home");
+  h.tap(at("Privacy/Close"));
+  h.step();
+  EXPECT_FALSE(active("Privacy"));
+  h.tap(at("PolicyNotice/Frame/Ok"));
+  h.step();
+  EXPECT_FALSE(active("PolicyNotice/Frame"));
+  EXPECT_EQ(h.prefs.getInt("PrivacyFrame"), 1);
+  h.load("Home");
+  h.step();
+  EXPECT_FALSE(active("PolicyNotice/Frame"));
+}
+
+// The splash always opens the menu.
+TEST_F(ShellScenes, TheSplashOpensHome) {
+  h.load("Splash");
+  ASSERT_TRUE(h.runUntil([&] { return h.world.sceneName() == "Home"; }, 15));
+  EXPECT_NE(h.find("BG"), nullptr);
+}
+
 }  // namespace
