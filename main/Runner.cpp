@@ -87,7 +87,18 @@ std::vector<std::string> checkSceneFile(const std::string& file) {
   Runtime rt(o);
   if (eng::sdl::MixerAudio::isOpen()) rt.assets.decodeAudio = &eng::sdl::MixerAudio::loadClip;
   eng::Log::setEcho(false);
-  return rt.world.loadSceneFile(file);
+  auto errors = rt.world.loadSceneFile(file);
+  if (!errors.empty()) return errors;
+  // The scene loads; now the authoring checks that its component types declare.
+  rt.world.forEachObject([&](eng::GameObject& o) {
+    for (const auto& c : o.components()) {
+      if (!c->type() || !c->type()->validate) continue;
+      std::vector<std::string> problems;
+      c->type()->validate(*c, problems);
+      for (auto& p : problems) errors.push_back(file + ": " + o.path() + ": " + c->type()->name + ": " + p);
+    }
+  });
+  return errors;
 }
 
 nlohmann::ordered_json sceneTree(const eng::World& world) {

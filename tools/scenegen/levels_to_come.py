@@ -18,8 +18,8 @@ def button(name, art, x, method):
         {"type": "ButtonControl", "MethodCallback": method}]}
 
 
-# Levels 2, 3 and 7 have their own generators now.
-for n in [0, 5, 8]:
+# Levels 1 to 7 have their own generators now.
+for n in [0, 8]:
     objects = [
         {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
          "components": [{"type": "Camera", "orthographicSize": 3, "aspect": 1.6666667}]},

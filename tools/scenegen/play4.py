@@ -127,13 +127,6 @@ hop = {"length": 1.6, "position": [[0, PUPPY[:2]], [0.25, [0, -0.4]], [0.5, PUPP
 
 success = success_display("PlayGame5", puppy=PUPPY[:2],
                           extra_buttons=[("ReplayButton", "art/btn_replay.svg", "ReplayGame4")])
-# Three buttons beside a puppy at the centre: closer together and a little smaller, so the last one stays
-# inside the view.
-for child in success["children"]:
-    if child["name"].endswith("Button"):
-        k = ["HomeButton", "ReplayButton", "NextButton"].index(child["name"])
-        child["position"][0] = round(3.15 + (k - 1) * 1.2, 3)
-        child["scale"] = [0.92, 0.92, 1]
 
 well_done = obj("WellDone", [3.35, 1.6, 0], [
     sprite("art/star.svg", 45),

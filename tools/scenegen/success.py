@@ -39,8 +39,10 @@ def success_display(next_method=None, puppy=(-0.35, -0.79), extra_buttons=(), pr
     side = 1 if puppy[0] <= 0 else -1
     card_x = round(puppy[0] + side * 3.5, 3)
     card_x = max(-3.15, min(3.15, card_x))
-    step = 2.0 if len(buttons) < 3 else 1.35
+    step = 2.0 if len(buttons) < 3 else 1.25
     first = card_x - step * (len(buttons) - 1) / 2
+    # Every button whole inside the view (radius 0.55, the view ends at x = +-5).
+    first = max(-4.35, min(first, 4.35 - step * (len(buttons) - 1)))
     children = [
         {"name": "Dim", "position": [puppy[0], puppy[1] + 0.2, 0], "components": [
             {"type": "SpriteRenderer", "sprite": "art/spotlight_dim.svg", "sortingOrder": 48}]},
