@@ -18,8 +18,8 @@ def button(name, art, x, method):
         {"type": "ButtonControl", "MethodCallback": method}]}
 
 
-# Levels 1 to 7 have their own generators now.
-for n in [0, 8]:
+# Every level has its own generator now; this stays for a level the menu gets before its activities.
+for n in []:
     objects = [
         {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
          "components": [{"type": "Camera", "orthographicSize": 3, "aspect": 1.6666667}]},
