@@ -71,7 +71,7 @@ TEST_F(LockedLevelTest, AnUnlockedButtonHasNoLockInFrontAndLaunchesItsLevel) {
   EXPECT_FALSE(lock(4)->activeInScene());
   EXPECT_TRUE(lock(2)->activeInScene());
   h.tap(at(3));
-  h.step();
+  h.run(0.5f);  // the button springs before it launches
   EXPECT_EQ(notYetPlays(), 0u);
   EXPECT_EQ(h.prefs.getInt("Scene"), 3);
   EXPECT_EQ(h.world.sceneName(), "Loading");

@@ -30,8 +30,12 @@ def place(scene, path=None, name=None):
     return found
 
 
+cx, cy = place("Home", path="xmlTems/Close")
+lx, ly = place("Home", path="Levels/Level1")
 lines = ["# Splash -> Home -> level 1 -> Loading -> Play1 -> next level -> Home (tools/scenegen/flow_script.py)",
-         "at 6.0 press -3 0.9      # level 1 on the home menu",
+         f"at 5.5 press {cx:g} {cy:g}   # online, the first picture over the menu: its cross (offline: nothing there)",
+         "at 5.52 release",
+         f"at 6.0 press {lx:g} {ly:g}      # level 1 on the home menu",
          "at 6.1 release",
          "at 10.0 press-screen 949 51   # the close button of the interstitial, if one is up",
          "at 10.1 release"]

@@ -4,8 +4,17 @@
 Level N's button launches level N. Only launching a level writes its unlock key, and level 4 has no
 unlock key at all, so button 4 unlocks with level 3 (its `level` is 3); every other button carries its
 own number. The success display of each level offers the next level, which is how the rest unlock.
+
+Every button springs when tapped (TweenPress) and acts once it has grown back; they all hold still while
+the privacy popup ("Privacy") is open. The door opens the quit dialog, whose own buttons leave the game,
+so no single tap ends it; the bag and every promotion ask the device to open their link. The privacy
+popup and its notice frame are screen-layer buttons; the first picture ("xmlTems") shows over the menu
+when the maker has one, and the back key hides it first.
 """
-import json, os
+import json, os, sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from shell import with_shell  # noqa: E402
 
 here = os.path.dirname(os.path.abspath(__file__))
 out = os.path.join(here, "..", "..", "assets", "scenes", "Home.json")
@@ -16,6 +25,20 @@ rest = {"length": 0.1, "scale": [[0, [1, 1]]]}
 places = [(-3, 0.9), (-1, 0.9), (1, 0.9), (3, 0.9), (-2, -1.1), (0, -1.1), (2, -1.1)]
 unlock_level = {1: 1, 2: 2, 3: 3, 4: 3, 5: 5, 6: 6, 7: 7}
 
+
+
+def press(target, message, guard=True):
+    """The springy press; the message goes to `target` once the button has grown back."""
+    return {"type": "TweenPress" if guard else "TweenPress2", "EnableCallback": True, "OJCallback": target,
+            "MessageCallback": message, "timeEff": 0.1, "DisableAnimator": True}
+
+
+def sprite(path, order, **extra):
+    c = {"type": "SpriteRenderer", "sprite": path, "sortingOrder": order}
+    c.update(extra)
+    return c
+
+
 buttons = []
 for n in range(1, 8):
     x, y = places[n - 1]
@@ -23,16 +46,18 @@ for n in range(1, 8):
     buttons.append({
         "name": f"Level{n}", "position": [x, y],
         "components": [
-            {"type": "SpriteRenderer", "sprite": "art/level_button.svg", "color": [0.5, 0.5, 0.55, 1], "sortingOrder": 2},
+            sprite("art/level_button.svg", 2, color=[0.5, 0.5, 0.55, 1]),
             {"type": "CircleCollider2D", "radius": 0.7, "enabled": False},
             {"type": "Animator", "enabled": n == 1, "clips": {"0": highlight, "1": rest}},
-            {"type": "ButtonControl", "MethodCallback": f"PlayGame{n}"},
+            # Only the click here; the launch waits for the spring (the Launch child).
+            {"type": "ButtonControl", "MethodCallback": "HideBanner"},
+            press(f"Levels/Level{n}/Launch", f"PlayGame{n}"),
             {"type": "CheckActive", "level": unlock_level[n], "ani_BT1": "Levels/Level1",
              "ani_BTNext": f"Levels/Level{nxt}"},
         ],
         "children": [
-            {"name": "Icon", "components": [
-                {"type": "SpriteRenderer", "sprite": f"art/level_icon_{n}.svg", "sortingOrder": 3}]},
+            {"name": "Icon", "components": [sprite(f"art/level_icon_{n}.svg", 3)]},
+            {"name": "Launch", "components": [{"type": "ButtonControl", "MethodCallback": "HideBanner"}]},
             # Covers the button while it is locked (its own collider is off then) and goes away once
             # the button is unlocked, so it never stands in front of a live button.
             {"name": "Lock", "components": [
@@ -40,25 +65,96 @@ for n in range(1, 8):
                 {"type": "AudioSource", "volume": 0.8},
                 {"type": "LockedLevel", "button": f"Levels/Level{n}", "audioNotYet": "sounds/not_yet.wav"}],
              "children": [{"name": "Padlock", "position": [0.46, -0.46], "components": [
-                 {"type": "SpriteRenderer", "sprite": "art/level_lock.svg", "sortingOrder": 4}]}]}],
+                 sprite("art/level_lock.svg", 4)]}]}],
     })
+
+
+def corner(name, art, at, target, message, radius=0.55, scale=1.0):
+    return {"name": name, "position": [at[0], at[1]], "scale": [scale, scale, 1], "components": [
+        sprite(art, 2), {"type": "CircleCollider2D", "radius": radius},
+        {"type": "ButtonControl", "MethodCallback": "HideBanner"}, press(target, message)],
+        "children": [{"name": "Go", "components": [{"type": "ButtonControl", "MethodCallback": "HideBanner"}]}]}
+
+
+def ui_button(name, art, at, size, target, method, argument=None):
+    b = {"type": "UIButton", "target": target, "method": method}
+    if argument is not None:
+        b["argument"] = argument
+    return {"name": name, "position": list(at), "components": [
+        {"type": "UIImage", "sprite": art, "size": [size, size]}, b]}
+
+
+# The privacy popup: a screen layer over the menu. Its shade is a scene collider just under the layer,
+# so a tap beside the card reaches nothing of the menu and the card's own buttons still answer.
+privacy = {"name": "Privacy", "active": False, "components": [{"type": "Canvas", "sortingOrder": 250}], "children": [
+    {"name": "Shade", "scale": [1060, 660, 1], "components": [
+        sprite("art/dim.svg", 249), {"type": "BoxCollider2D", "size": [1, 1]}]},
+    {"name": "Card", "position": [0, 20], "components": [
+        {"type": "UIImage", "sprite": "art/shell_card.svg", "size": [640, 420], "raycastTarget": True}]},
+    ui_button("Page", "art/shell_link.svg", (-110, -120), 120, "Privacy", "OpenLinkHome"),
+    ui_button("Close", "art/shell_no.svg", (110, -120), 120, "PrivacyControl", "TriggerButtons", 2)],
+    # Its page button opens the maker's privacy page.
+    }
+privacy["components"].append({"type": "TermOfUse"})
+
+# The notice along the foot of the menu until a grown-up acknowledges it once; the policy switch of the
+# remote settings decides whether it may show at all.
+notice = {"name": "PolicyNotice", "components": [{"type": "Canvas", "sortingOrder": 240}], "children": [
+    {"name": "Frame", "children": [
+        {"name": "Strip", "position": [0, -248], "components": [
+            {"type": "UIImage", "sprite": "art/shell_tile_frame.svg", "size": [430, 100], "color": [1, 1, 1, 0.95]}]},
+        {"name": "Shield", "position": [-150, -248], "components": [
+            {"type": "UIImage", "sprite": "art/shell_privacy.svg", "size": [80, 80], "raycastTarget": False}]},
+        ui_button("Read", "art/shell_link.svg", (-20, -248), 86, "PrivacyControl", "TriggerButtons", 0),
+        ui_button("Ok", "art/shell_yes.svg", (130, -248), 86, "PrivacyControl", "TriggerButtons", 1)]}]}
+
+privacy_button = {"name": "PrivacyLayer", "components": [{"type": "Canvas", "sortingOrder": 30}], "children": [
+    ui_button("PrivacyButton", "art/shell_privacy.svg", (300, 230), 105, "PrivacyControl", "TriggerButtons", 0)]}
+
+
+def promo_tile(name, at, first):
+    return {"name": name, "position": [at[0], at[1]], "children": [
+        {"name": "Back", "components": [sprite("art/shell_tile_bg.svg", 5, enabled=False)]},  # lit by the tile
+        {"name": "Game", "components": [
+            {"type": "SpriteRenderer", "sortingOrder": 6},
+            {"type": "BoxCollider2D", "size": [1.28, 1.28], "enabled": False},
+            {"type": "AppInAppAds", "isFirst": first, "renderBG": f"{name}/Back"}]}]}
+
+
+# The maker's first picture over the menu; a tap on it opens its game's page, the cross puts it away.
+xml_tems = {"name": "xmlTems", "components": [{"type": "XmlImage", "isFirst": True, "myXmlImage": "xmlTems/Picture"}],
+            "children": [
+    {"name": "Shade", "scale": [10.6, 6.6, 1], "components": [
+        sprite("art/dim.svg", 260), {"type": "BoxCollider2D", "size": [1, 1]}]},
+    {"name": "Picture", "position": [0, 0.2], "scale": [1.6, 1.6, 1], "components": [
+        {"type": "SpriteRenderer", "sortingOrder": 262}, {"type": "BoxCollider2D", "size": [3, 1.8]},
+        press("xmlTems", "gotoLink", guard=False)]},
+    {"name": "Close", "position": [2.4, 1.64], "components": [
+        sprite("art/shell_no.svg", 263), {"type": "CircleCollider2D", "radius": 0.62},
+        press("xmlTems", "DestroyXmlImage", guard=False)]}]}
+
+objects = [
+    {"name": "Background", "components": [sprite("art/home_bg.svg", 0)]},
+    {"name": "Levels", "children": buttons},
+    corner("Store", "art/btn_store.svg", (-4.2, 2.3), "Store/Go", "MoreGame"),
+    # The door asks first: the quit dialog's own buttons leave or stay.
+    corner("Quit", "art/btn_quit.svg", (4.2, 2.3), "Main Camera", "showQuitDialog"),
+    corner("Play", "art/shell_play.svg", (0, 2.25), "Play/Go", "Play", radius=1.05, scale=0.62),
+    promo_tile("PromoAC", (4.25, -1.15), True),
+    privacy_button,
+    {"name": "PrivacyControl", "components": [
+        {"type": "PrivacyManager", "popPrivacy": "Privacy", "framePrivacy": "PolicyNotice/Frame"},
+        {"type": "RemoteControlPolicy", "BtPrivacy": "PrivacyLayer/PrivacyButton",
+         "PopUpPolicy_destroy": "PolicyNotice"}]},
+    notice,
+    privacy,
+    xml_tems,
+]
 
 scene = {
     "comment": "Generated by tools/scenegen/home.py; edit that script, not this file.",
-    "objects": [
-        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
-         "components": [{"type": "Camera", "orthographicSize": 3, "aspect": 1.6666667}]},
-        {"name": "Background", "components": [{"type": "SpriteRenderer", "sprite": "art/home_bg.svg"}]},
-        {"name": "Levels", "children": buttons},
-        {"name": "Store", "position": [-4.2, 2.3], "components": [
-            {"type": "SpriteRenderer", "sprite": "art/btn_store.svg", "sortingOrder": 2},
-            {"type": "CircleCollider2D", "radius": 0.55},
-            {"type": "ButtonControl", "MethodCallback": "MoreGame"}]},
-        {"name": "Quit", "position": [4.2, 2.3], "components": [
-            {"type": "SpriteRenderer", "sprite": "art/btn_quit.svg", "sortingOrder": 2},
-            {"type": "CircleCollider2D", "radius": 0.55},
-            {"type": "ButtonControl", "MethodCallback": "QuitGame"}]},
-    ],
+    # No banner here: it would lie over the top row of buttons.
+    "objects": with_shell(objects, banner=False, sound_at=(-3.0, 2.3)),
 }
 with open(out, "w") as f:
     json.dump(scene, f, indent=1)

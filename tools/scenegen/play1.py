@@ -11,6 +11,7 @@ import json, math, os, sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from success import success_display  # noqa: E402
+from shell import with_shell  # noqa: E402
 
 here = os.path.dirname(os.path.abspath(__file__))
 out = os.path.join(here, "..", "..", "assets", "scenes", "Play1.json")
@@ -186,12 +187,16 @@ scene = {
         group1,
         group2,
         obj("Control", [0, 0, 0], [{"type": "Control1", "effFinish": "Success", "ani": "Success"}]),
+        # A way home before the end, as in the other levels (the back key's dialog is the other).
+        obj("HomeButton", [-4.45, 2.45, 0], [sprite("art/btn_home.svg", 47), {"type": "CircleCollider2D", "radius": 0.45},
+                                            {"type": "ButtonControl", "MethodCallback": "Home"}], scale=[0.8, 0.8, 1]),
         success,
     ],
 }
 for o in scene["objects"]:
     if o["name"] == "Main Camera":
         o["tag"] = "MainCamera"
+scene["objects"] = with_shell(scene["objects"], sound_at=(-3.35, 2.45))
 with open(out, "w") as f:
     json.dump(scene, f, indent=1)
     f.write("\n")

@@ -1,6 +1,7 @@
 """The success display every level ends on, shared by the level generators: a spotlight keeps the puppy
 (as the child left it: clean, painted, dressed) bright beside the card, confetti falls over both, and
-praise follows the success sound. Imported, not run."""
+praise follows the success sound. On the side away from the card, clear of the puppy, stand the maker's
+end picture and a zone-ACEnd promotion tile; both stay hidden while offline. Imported, not run."""
 
 # Confetti falls over the whole view; each piece starts at its own height so the rain is even at once.
 _CONFETTI_COLOURS = [[1, 0.55, 0.7, 1], [0.45, 0.75, 1, 1], [1, 0.85, 0.3, 1], [0.55, 0.9, 0.5, 1],
@@ -25,10 +26,11 @@ def _piece(i):
             "rotation": [[0, [0, 0, 0]], [length, [0, 0, turns]]]}}}]}
 
 
-def success_display(next_method=None, puppy=(-0.35, -0.79), extra_buttons=()):
+def success_display(next_method=None, puppy=(-0.35, -0.79), extra_buttons=(), promos=True):
     """The "Success" object (inactive until Control1 shows it). `next_method` is the ButtonControl
     action of the next-level button (None: no such button); `puppy` is where the level's puppy sits;
-    `extra_buttons` are (name, art, method)."""
+    `extra_buttons` are (name, art, method); `promos` adds the end picture and the zone-ACEnd tile (a
+    level that shows them as its own end menus leaves them out here)."""
     buttons = [("HomeButton", "art/btn_home.svg", "Home")]
     buttons += list(extra_buttons)
     if next_method:
@@ -52,6 +54,25 @@ def success_display(next_method=None, puppy=(-0.35, -0.79), extra_buttons=()):
             {"type": "SpriteRenderer", "sprite": art, "sortingOrder": 50},
             {"type": "CircleCollider2D", "radius": 0.55},
             {"type": "ButtonControl", "MethodCallback": method}]})
+    # Beside the puppy on the side without the card: puppy art is 3.2 units across.
+    far_x = max(-4.05, min(4.05, round(puppy[0] - side * 3.1, 3)))
+    promo = [
+        {"name": "PromoACEnd", "position": [far_x, 1.55, 0], "children": [
+            {"name": "Back", "components": [
+                {"type": "SpriteRenderer", "sprite": "art/shell_tile_bg.svg", "sortingOrder": 49, "enabled": False}]},
+            {"name": "Game", "components": [
+                {"type": "SpriteRenderer", "sortingOrder": 50},
+                {"type": "BoxCollider2D", "size": [1.28, 1.28], "enabled": False},
+                {"type": "AppInAppAds", "isFirst": False, "renderBG": "Success/PromoACEnd/Back"}]}]},
+        {"name": "xmlEnd", "position": [far_x, -0.75, 0], "scale": [0.62, 0.62, 1], "components": [
+            {"type": "SpriteRenderer", "sortingOrder": 50},
+            {"type": "BoxCollider2D", "size": [3, 1.8]},
+            {"type": "XmlImage", "isFirst": False, "myXmlImage": "Success/xmlEnd"},
+            {"type": "TweenPress2", "EnableCallback": True, "OJCallback": "Success/xmlEnd",
+             "MessageCallback": "gotoLink", "timeEff": 0.1}]},
+    ]
+    if promos:
+        children += promo
     children += [_piece(i) for i in range(18)]
     return {"name": "Success", "position": [0, 0, 0], "active": False, "components": [
         # Pops in; once the success sound (2 s) is over, a word of praise.

@@ -1,0 +1,81 @@
+// Level 7 played end to end with the scripted input of a child, through the real frame loop.
+#include <gtest/gtest.h>
+
+#include "main/Script.h"
+#include "platform/core/Parts.h"
+#include "platform/sdl/PointerQueue.h"
+#include "play/guided/ItemManager.h"
+#include "support/Harness.h"
+
+namespace {
+
+struct Play7 : ::testing::Test {
+  test::Harness h;
+  game::Script script;
+  std::unique_ptr<game::ScriptPlayer> player;
+  eng::sdl::PointerQueue queue;
+
+  void SetUp() override {
+    std::vector<std::string> errors;
+    script = game::Script::load(std::string(GAME_TEST_DIR) + "/scripts/Play7.script", errors);
+    ASSERT_TRUE(errors.empty()) << errors[0];
+    player = std::make_unique<game::ScriptPlayer>(script);
+    h.load("Play7");
+  }
+
+  void frame() {
+    player->beforeFrame(h.world, queue);
+    queue.fill(h.world.input());
+    h.step();
+  }
+  template <class F>
+  bool playUntil(F done, float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i) frame();
+    return done();
+  }
+  bool active(const std::string& path) {
+    auto* o = h.path(path);
+    return o && o->activeInScene();
+  }
+  int index(const std::string& path) { return h.path(path)->get<ItemManager>()->index; }
+  bool live(const std::string& path) { return h.path(path)->get<eng::Collider2D>()->enabled(); }
+};
+
+TEST_F(Play7, TheScriptDressesThePuppyStepByStepToTheSuccessDisplay) {
+  frame();
+  EXPECT_FALSE(active("Puppy/Hat"));
+  EXPECT_TRUE(live("Buttons/HatButton"));
+  EXPECT_FALSE(live("Buttons/CollarButton"));
+  EXPECT_FALSE(live("Buttons/BallButton"));
+
+  ASSERT_TRUE(playUntil([&] { return active("Puppy/Hat"); }, 3)) << "the hat button did not dress the puppy";
+  EXPECT_EQ(index("Puppy/Hat"), 1);
+  int praises = 0;
+  for (auto& c : h.playsOn("BGScreen")) praises += c.rfind("praise", 0) == 0;
+  EXPECT_GE(praises, 1) << "no praise for the hat";
+  ASSERT_TRUE(playUntil([&] { return live("Buttons/CollarButton"); }, 2)) << "the collar button never lit";
+
+  ASSERT_TRUE(playUntil([&] { return index("Puppy/Hat") == 2; }, 3)) << "the second tap did not change the hat";
+  ASSERT_TRUE(playUntil([&] { return active("Puppy/Collar"); }, 3));
+  // The tag hangs from the collar and changes with it.
+  EXPECT_TRUE(active("Puppy/Tag"));
+  EXPECT_EQ(index("Puppy/Tag"), 1);
+  ASSERT_TRUE(playUntil([&] { return live("Buttons/BallButton"); }, 2)) << "the ball button never lit";
+
+  ASSERT_TRUE(playUntil([&] { return active("Puppy/Ball"); }, 3));
+  EXPECT_TRUE(h.logged("aaa"));
+  // Offline (no services object): the end menus stay away, the success display still comes.
+  EXPECT_FALSE(active("EndMenus/PromoACEnd"));
+  ASSERT_TRUE(playUntil([&] { return active("Success"); }, 5)) << "the last choice never ended the level";
+  EXPECT_EQ(h.playsOn("BGScreen").back(), "success");
+  praises = 0;
+  for (auto& c : h.playsOn("BGScreen")) praises += c.rfind("praise", 0) == 0;
+  EXPECT_GE(praises, 4);
+  // Every choice is stored under its piece's name.
+  EXPECT_EQ(h.prefs.getInt("Hat"), 2);
+  EXPECT_EQ(h.prefs.getInt("Collar"), 1);
+  EXPECT_EQ(h.prefs.getInt("Tag"), 1);
+  EXPECT_EQ(h.prefs.getInt("Ball"), 1);
+}
+
+}  // namespace
