@@ -31,8 +31,11 @@ class BroadPhase {
     int index;
   };
   std::vector<WorldShape> world_;
-  std::vector<Entry> sweep_;
-  std::vector<Pair> pairs_;
+  std::vector<Entry> entries_;  // by position; index -1 for a degenerate shape
+  std::vector<Entry> sweep_;    // the valid ones by minX
+  std::vector<int> order_;      // positions in the last step's sweep order
+  std::vector<int> starts_;
+  std::vector<Pair> found_, pairs_;
 };
 
 }  // namespace eng::phys

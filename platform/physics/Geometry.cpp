@@ -14,6 +14,11 @@ bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 // In double so that quarter turns come out exact to float precision (cos 90 is 6e-17, not 4e-8).
 void turn(float deg, float& c, float& s) {
+  if (deg == 0) {  // most colliders: the same figures as below, without the trigonometry
+    c = 1;
+    s = 0;
+    return;
+  }
   const double r = std::fmod(static_cast<double>(deg), 360.0) * std::numbers::pi / 180.0;
   c = static_cast<float>(std::cos(r));
   s = static_cast<float>(std::sin(r));
@@ -47,6 +52,8 @@ class B2Form {
   b2PolygonShape polygon_;
   b2CircleShape circleShape_;
 };
+
+bool unturnedBox(const WorldShape& w) { return w.kind == ShapeDesc::Kind::Box && w.cos == 1 && w.sin == 0; }
 
 float largestExtent(const WorldShape& w) {
   return w.kind == ShapeDesc::Kind::Circle ? w.radius : std::max(w.halfExtents.x, w.halfExtents.y);
@@ -95,6 +102,18 @@ bool containsPoint(const ShapeDesc& shape, Vec2 worldPoint) {
 
 bool overlaps(const WorldShape& a, const WorldShape& b) {
   if (!a.valid || !b.valid) return false;
+  if (unturnedBox(a) && unturnedBox(b)) {
+    // The distance between the two boxes whose corners Box2D would place (b's rounded to float relative
+    // to a's centre), exact where Box2D's iteration is close: touching and a gap below its rule overlap.
+    const Vec2 d = b.center - a.center;
+    const double gapX = std::max(static_cast<double>(d.x - b.halfExtents.x) - a.halfExtents.x,
+                                 -static_cast<double>(a.halfExtents.x) - static_cast<double>(d.x + b.halfExtents.x));
+    const double gapY = std::max(static_cast<double>(d.y - b.halfExtents.y) - a.halfExtents.y,
+                                 -static_cast<double>(a.halfExtents.y) - static_cast<double>(d.y + b.halfExtents.y));
+    const double gx = std::max(gapX, 0.0), gy = std::max(gapY, 0.0);
+    constexpr double touch = 10.0 * static_cast<double>(std::numeric_limits<float>::epsilon());
+    return gx * gx + gy * gy < touch * touch;
+  }
   // Relative to a's centre, so that far-out scenes keep their precision.
   const B2Form fa(a, {0, 0}, 0);
   const B2Form fb(b, b.center - a.center, 0);
@@ -108,6 +127,9 @@ Aabb bounds(const WorldShape& w) {
     constexpr float inf = std::numeric_limits<float>::infinity();
     return {{inf, inf}, {-inf, -inf}};
   }
+  if (unturnedBox(w))  // the corners Box2D would compute
+    return {{w.center.x - w.halfExtents.x, w.center.y - w.halfExtents.y},
+            {w.center.x + w.halfExtents.x, w.center.y + w.halfExtents.y}};
   const B2Form form(w, w.center, 0);
   b2AABB box;
   form.shape()->ComputeAABB(&box, form.xf, 0);
