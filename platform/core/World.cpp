@@ -369,7 +369,7 @@ void World::deliverOverlap(Collider2D& self, Collider2D& other, int kind) {
       if (!inContactPhase(&self) || !inContactPhase(&other)) return;
       seen = phaseChanges_;
     }
-    if (!c->created_ || c->pendingRemoval()) continue;
+    if (!c->created_ || c->removing_ || o.removing_) continue;
     if (kind == 0) c->onOverlapEnter(other);
     else if (kind == 1) c->onOverlapStay(other);
     else c->onOverlapExit(other);

@@ -55,14 +55,23 @@ const std::vector<Pair>& BroadPhase::findPairs(std::span<const ShapeDesc> shapes
   for (size_t i = 0; i < entries_.size(); ++i)
     if (entries_[i].index < 0) order_.push_back(static_cast<int>(i));
 
-  const auto end = sweep_.end();
-  for (auto i = sweep_.begin(); i != end; ++i) {
-    for (auto j = i + 1; j != end && j->minX <= i->maxX; ++j) {
-      if (j->minY > i->maxY || i->minY > j->maxY) continue;
+  // The y test is branch-free: candidates are written always and kept when their y ranges meet.
+  const size_t count = sweep_.size();
+  candidates_.resize(count);
+  for (size_t i = 0; i < count; ++i) {
+    const Entry a = sweep_[i];
+    size_t kept = 0;
+    for (size_t j = i + 1; j < count && sweep_[j].minX <= a.maxX; ++j) {
+      candidates_[kept] = static_cast<int>(j);
+      kept += static_cast<size_t>((sweep_[j].minY <= a.maxY) & (a.minY <= sweep_[j].maxY));
+    }
+    for (size_t k = 0; k < kept; ++k) {
+      const Entry& b = sweep_[static_cast<size_t>(candidates_[k])];
       // Always the lower position first, as a caller testing the pair directly would.
-      const Pair p{std::min(i->index, j->index), std::max(i->index, j->index)};
-      if (overlaps(world_[static_cast<size_t>(p.first)], world_[static_cast<size_t>(p.second)]))
-        found_.push_back(p);
+      const Pair p{std::min(a.index, b.index), std::max(a.index, b.index)};
+      const WorldShape& x = world_[static_cast<size_t>(p.first)];
+      const WorldShape& y = world_[static_cast<size_t>(p.second)];
+      if (unturnedBox(x) && unturnedBox(y) ? unturnedBoxesOverlap(x, y) : overlaps(x, y)) found_.push_back(p);
     }
   }
 

@@ -34,7 +34,7 @@ class BroadPhase {
   std::vector<Entry> entries_;  // by position; index -1 for a degenerate shape
   std::vector<Entry> sweep_;    // the valid ones by minX
   std::vector<int> order_;      // positions in the last step's sweep order
-  std::vector<int> starts_;
+  std::vector<int> starts_, candidates_;
   std::vector<Pair> found_, pairs_;
 };
 

@@ -53,8 +53,6 @@ class B2Form {
   b2CircleShape circleShape_;
 };
 
-bool unturnedBox(const WorldShape& w) { return w.kind == ShapeDesc::Kind::Box && w.cos == 1 && w.sin == 0; }
-
 float largestExtent(const WorldShape& w) {
   return w.kind == ShapeDesc::Kind::Circle ? w.radius : std::max(w.halfExtents.x, w.halfExtents.y);
 }
@@ -102,18 +100,7 @@ bool containsPoint(const ShapeDesc& shape, Vec2 worldPoint) {
 
 bool overlaps(const WorldShape& a, const WorldShape& b) {
   if (!a.valid || !b.valid) return false;
-  if (unturnedBox(a) && unturnedBox(b)) {
-    // The distance between the two boxes whose corners Box2D would place (b's rounded to float relative
-    // to a's centre), exact where Box2D's iteration is close: touching and a gap below its rule overlap.
-    const Vec2 d = b.center - a.center;
-    const double gapX = std::max(static_cast<double>(d.x - b.halfExtents.x) - a.halfExtents.x,
-                                 -static_cast<double>(a.halfExtents.x) - static_cast<double>(d.x + b.halfExtents.x));
-    const double gapY = std::max(static_cast<double>(d.y - b.halfExtents.y) - a.halfExtents.y,
-                                 -static_cast<double>(a.halfExtents.y) - static_cast<double>(d.y + b.halfExtents.y));
-    const double gx = std::max(gapX, 0.0), gy = std::max(gapY, 0.0);
-    constexpr double touch = 10.0 * static_cast<double>(std::numeric_limits<float>::epsilon());
-    return gx * gx + gy * gy < touch * touch;
-  }
+  if (unturnedBox(a) && unturnedBox(b)) return unturnedBoxesOverlap(a, b);
   // Relative to a's centre, so that far-out scenes keep their precision.
   const B2Form fa(a, {0, 0}, 0);
   const B2Form fb(b, b.center - a.center, 0);
