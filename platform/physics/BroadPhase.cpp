@@ -1,6 +1,8 @@
 #include "platform/physics/BroadPhase.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace eng::phys {
 namespace {
@@ -28,6 +30,21 @@ const std::vector<Pair>& BroadPhase::findPairs(std::span<const ShapeDesc> shapes
                         b.max.y + kSweepMargin, index});
   }
 
+  // Bands of y at least as tall as the tallest shape: a shape meets only shapes of its own band and the
+  // two beside it, so the sweep on x runs over a band and its next one instead of the whole scene.
+  float lowest = std::numeric_limits<float>::infinity(), tallest = 0, widest = 0;
+  for (const Entry& e : entries_)
+    if (e.index >= 0) {
+      lowest = std::min(lowest, e.minY);
+      tallest = std::max(tallest, e.maxY - e.minY);
+      widest = std::max(widest, e.maxX - e.minX);
+    }
+  const double bandHeight = static_cast<double>(tallest) * 1.01 + 1e-6;  // rounding stays inside a band
+  constexpr double kMaxBand = 1 << 20;  // far-flung tiny shapes share the last band: slower, still exact
+  for (Entry& e : entries_)
+    if (e.index >= 0)
+      e.band = static_cast<int>(std::min(std::floor((static_cast<double>(e.minY) - lowest) / bandHeight), kMaxBand));
+
   // Shapes move little between steps: start from the last step's order and sort by insertion, which is
   // then close to one pass. A list of another length starts afresh.
   sweep_.clear();
@@ -38,7 +55,10 @@ const std::vector<Pair>& BroadPhase::findPairs(std::span<const ShapeDesc> shapes
     for (const Entry& e : entries_)
       if (e.index >= 0) sweep_.push_back(e);
   }
-  auto before = [](const Entry& a, const Entry& b) { return a.minX < b.minX || (a.minX == b.minX && a.index < b.index); };
+  auto before = [](const Entry& a, const Entry& b) {
+    if (a.band != b.band) return a.band < b.band;
+    return a.minX < b.minX || (a.minX == b.minX && a.index < b.index);
+  };
   size_t moves = 0;
   const size_t moveBound = 16 * sweep_.size() + 64;  // past this the list was not nearly sorted
   for (size_t i = 1; i < sweep_.size() && moves <= moveBound; ++i) {
@@ -58,13 +78,7 @@ const std::vector<Pair>& BroadPhase::findPairs(std::span<const ShapeDesc> shapes
   // The y test is branch-free: candidates are written always and kept when their y ranges meet.
   const size_t count = sweep_.size();
   candidates_.resize(count);
-  for (size_t i = 0; i < count; ++i) {
-    const Entry a = sweep_[i];
-    size_t kept = 0;
-    for (size_t j = i + 1; j < count && sweep_[j].minX <= a.maxX; ++j) {
-      candidates_[kept] = static_cast<int>(j);
-      kept += static_cast<size_t>((sweep_[j].minY <= a.maxY) & (a.minY <= sweep_[j].maxY));
-    }
+  auto test = [&](const Entry& a, size_t kept) {
     for (size_t k = 0; k < kept; ++k) {
       const Entry& b = sweep_[static_cast<size_t>(candidates_[k])];
       // Always the lower position first, as a caller testing the pair directly would.
@@ -73,6 +87,31 @@ const std::vector<Pair>& BroadPhase::findPairs(std::span<const ShapeDesc> shapes
       const WorldShape& y = world_[static_cast<size_t>(p.second)];
       if (unturnedBox(x) && unturnedBox(y) ? unturnedBoxesOverlap(x, y) : overlaps(x, y)) found_.push_back(p);
     }
+  };
+  for (size_t start = 0; start < count;) {
+    const int band = sweep_[start].band;
+    size_t end = start;
+    while (end < count && sweep_[end].band == band) ++end;
+    size_t nextEnd = end;
+    if (end < count && sweep_[end].band == band + 1)
+      while (nextEnd < count && sweep_[nextEnd].band == band + 1) ++nextEnd;
+    size_t from = end;  // first of the next band that may still reach the current shape on x
+    for (size_t i = start; i < end; ++i) {
+      const Entry a = sweep_[i];
+      size_t kept = 0;
+      for (size_t j = i + 1; j < end && sweep_[j].minX <= a.maxX; ++j) {
+        candidates_[kept] = static_cast<int>(j);
+        kept += static_cast<size_t>((sweep_[j].minY <= a.maxY) & (a.minY <= sweep_[j].maxY));
+      }
+      while (from < nextEnd && sweep_[from].minX < a.minX - widest) ++from;
+      for (size_t j = from; j < nextEnd && sweep_[j].minX <= a.maxX; ++j) {
+        candidates_[kept] = static_cast<int>(j);
+        kept += static_cast<size_t>((sweep_[j].minY <= a.maxY) & (a.minY <= sweep_[j].maxY) &
+                                    (a.minX <= sweep_[j].maxX));
+      }
+      test(a, kept);
+    }
+    start = end;
   }
 
   // Sorted by a count of pairs per first position, then each first position's few by second.
