@@ -8,7 +8,9 @@ ARGS ?=
 
 ARM_BUILD ?= build-arm64
 
-.PHONY: play test build deps clean bench fuzz test-arm64
+SHOTS ?= shots
+
+.PHONY: play test build deps clean bench fuzz test-arm64 shots
 
 deps:
 	@tools/install-deps
@@ -31,6 +33,10 @@ test-arm64: build
 	cmake --preset arm64 -DHOST_GAME=$(CURDIR)/$(BUILD)/game >/dev/null
 	cmake --build $(ARM_BUILD) -j $(JOBS)
 	cd $(ARM_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# A contact sheet per scene (every stage of every level, played by its script) in $(SHOTS)/.
+shots: build
+	@python3 tools/shots.py --game $(BUILD)/game --out $(SHOTS)
 
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "main/Runtime.h"
 #include "main/Script.h"
 #include "platform/ads/HouseAds.h"
+#include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/sdl/DataFolder.h"
@@ -77,6 +79,42 @@ std::string everyPath(const std::string& dir, uint64_t frame) {
 
 }  // namespace
 
+namespace {
+
+/// A template's references may name objects of the scene it is spawned into, so it is checked by
+/// spawning it into each authored scene that names it (scenes/ beside its templates/ folder), or alone
+/// when none does.
+std::vector<std::string> checkTemplate(Runtime& rt, const std::string& file, nlohmann::json root) {
+  namespace fs = std::filesystem;
+  auto t = std::make_shared<eng::ObjectTemplate>();
+  t->file = file;
+  t->root = std::move(root);
+  std::vector<std::string> hosts;
+  fs::path scenes = fs::path(file).parent_path().parent_path() / "scenes";
+  std::string name = "templates/" + fs::path(file).filename().string();
+  std::error_code ec;
+  for (auto& e : fs::directory_iterator(scenes, ec)) {
+    std::string text;
+    if (e.path().extension() == ".json" && eng::readFile(e.path().string(), text) &&
+        text.find(name) != std::string::npos)
+      hosts.push_back(e.path().string());
+  }
+  std::sort(hosts.begin(), hosts.end());
+  std::vector<std::string> errors;
+  if (hosts.empty()) {
+    rt.world.loadSceneJson(R"({"objects": []})", file, "template");
+    rt.world.spawn(t, errors);
+  }
+  for (auto& host : hosts) {
+    if (!rt.world.loadSceneFile(host).empty()) continue;  // the scene's own check reports it
+    rt.world.spawn(t, errors);
+    if (!errors.empty()) break;
+  }
+  return errors;
+}
+
+}  // namespace
+
 std::vector<std::string> checkSceneFile(const std::string& file) {
   // Sounds load through the mixer as in the game (OGG too), on the dummy driver.
   eng::sdl::Session sdl({.headless = true, .video = false, .audio = true});
@@ -87,7 +125,26 @@ std::vector<std::string> checkSceneFile(const std::string& file) {
   Runtime rt(o);
   if (eng::sdl::MixerAudio::isOpen()) rt.assets.decodeAudio = &eng::sdl::MixerAudio::loadClip;
   eng::Log::setEcho(false);
-  return rt.world.loadSceneFile(file);
+  std::vector<std::string> errors;
+  std::string text;
+  nlohmann::json j;
+  if (eng::readFile(file, text)) j = nlohmann::json::parse(text, nullptr, false);
+  if (j.is_object() && j.contains("template") && j["template"].is_object()) {
+    errors = checkTemplate(rt, file, std::move(j["template"]));
+  } else {
+    errors = rt.world.loadSceneFile(file);
+  }
+  if (!errors.empty()) return errors;
+  // The scene loads; now the authoring checks that its component types declare.
+  rt.world.forEachObject([&](eng::GameObject& o) {
+    for (const auto& c : o.components()) {
+      if (!c->type() || !c->type()->validate) continue;
+      std::vector<std::string> problems;
+      c->type()->validate(*c, problems);
+      for (auto& p : problems) errors.push_back(file + ": " + o.path() + ": " + c->type()->name + ": " + p);
+    }
+  });
+  return errors;
 }
 
 nlohmann::ordered_json sceneTree(const eng::World& world) {

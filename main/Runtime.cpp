@@ -55,6 +55,8 @@ Runtime::Runtime(const RuntimeOptions& opts)
   world.setAssets(&assets);
   world.setPhysics(&physics);
   world.setService<eng::PrefStore>(prefs.get());
+  // Components use the interface; the runner and its tests also reach the client itself.
+  world.setService<eng::net::Web>(&http);
   world.setService<eng::net::HttpClient>(&http);
   world.setService<eng::Device>(&device);
   world.setService<eng::GameDevice>(&device);

@@ -21,10 +21,6 @@ constexpr char kCloseButtonSvg[] =
 <path d="M 40 40 L 80 80 M 80 40 L 40 80" stroke="#ffffff" stroke-width="13" stroke-linecap="round"/>
 </svg>)";
 
-bool endsWith(const std::string& s, const std::string& tail) {
-  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 }  // namespace
 
 class HouseBanner;
@@ -33,7 +29,7 @@ class HouseInterstitial;
 /// One creative picture: its download, then its texture. Shared by both kinds of ad.
 struct Creative {
   std::string path;
-  net::HttpRequestPtr request;
+  net::WebRequestPtr request;
   TexturePtr texture;
 
   bool pending() const { return request != nullptr; }
@@ -44,7 +40,8 @@ struct Creative {
 };
 
 struct HouseAds::Core {
-  net::HttpClient* http = nullptr;  // null once the service is gone
+  net::Web* http = nullptr;  // null once the service is gone
+  Vec2 screen{0, 0};
   std::string serverUrl;
   HouseAdsConfig config;
   std::vector<std::weak_ptr<HouseBanner>> banners;
@@ -62,28 +59,28 @@ struct HouseAds::Core {
     return it != config.unitPaths.end() ? it->second : fallback;
   }
 
-  /// Starts the download of `c`; without a server or a client it simply never loads.
-  void fetch(Creative& c) {
+  /// Starts the download of `c`; without a server or a client it simply never loads. An interstitial
+  /// larger than the screen is rasterised at screen size. A banner spans the screen's width whatever
+  /// its picture, and its height follows the picture's, so only its height is bounded by the screen.
+  void fetch(Creative& c, bool fullScreen) {
     c.cancel();
     if (!http || serverUrl.empty() || c.path.empty()) return;
     std::string base = serverUrl;
     while (!base.empty() && base.back() == '/') base.pop_back();
     std::string url = base + (c.path.front() == '/' ? "" : "/") + c.path;
-    c.request = endsWith(c.path, ".svg") ? http->getText(url) : http->getPicture(url);
+    net::RequestOptions opts = http->defaults();
+    opts.picture.svg = true;
+    opts.picture.maxBytes = config.maxCreativeBytes;
+    opts.picture.fitWidth = fullScreen ? static_cast<int>(screen.x) : 0;
+    opts.picture.fitHeight = static_cast<int>(screen.y);
+    c.request = http->getPicture(url, opts);
   }
 
   /// Takes the result of a finished download. Returns true when a new picture arrived.
   static bool finish(Creative& c) {
     if (!c.request || !c.request->done()) return false;
-    net::HttpRequestPtr r = std::move(c.request);
-    if (!r->ok()) return false;
-    TexturePtr tex;
-    if (r->kind() == net::HttpRequest::Kind::Text) {
-      PictureResult pic = decodeSvg(r->body().data(), r->body().size());
-      tex = pic.texture;
-    } else {
-      tex = r->texture();
-    }
+    net::WebRequestPtr r = std::move(c.request);
+    TexturePtr tex = r->ok() ? r->texture() : nullptr;
     if (!tex) return false;
     tex->setName(c.path);
     c.texture = std::move(tex);
@@ -102,7 +99,7 @@ class HouseBanner : public BannerView {
   void load(const AdRequest&) override {
     auto core = core_.lock();
     if (!core || creative.pending()) return;
-    core->fetch(creative);
+    core->fetch(creative, false);
   }
   void show() override { shown_ = true; }
   void hide() override { shown_ = false; }
@@ -132,7 +129,7 @@ class HouseInterstitial : public Interstitial, public std::enable_shared_from_th
     if (creative.texture && !spent) return;
     spent = false;
     creative.texture.reset();
-    core->fetch(creative);
+    core->fetch(creative, true);
   }
   bool isLoaded() const override { return creative.texture != nullptr && !spent; }
   void show() override {
@@ -155,9 +152,10 @@ class HouseInterstitial : public Interstitial, public std::enable_shared_from_th
   std::weak_ptr<HouseAds::Core> core_;
 };
 
-HouseAds::HouseAds(net::HttpClient& http, std::string serverUrl, HouseAdsConfig config)
+HouseAds::HouseAds(net::Web& http, std::string serverUrl, HouseAdsConfig config)
     : core_(std::make_shared<Core>()) {
   core_->http = &http;
+  core_->screen = config.screenSize;
   core_->serverUrl = std::move(serverUrl);
   core_->config = std::move(config);
 }
@@ -229,6 +227,7 @@ bool HouseAds::bannerLoaded() const {
 }
 
 HouseAds::Overlay HouseAds::overlay(Vec2 screenSize) {
+  core_->screen = screenSize;
   Overlay o;
   // The latest banner that is shown and has its picture.
   std::shared_ptr<HouseBanner> shown;

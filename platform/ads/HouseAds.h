@@ -11,7 +11,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Texture.h"
 #include "platform/core/World.h"
-#include "platform/net/HttpClient.h"
+#include "platform/net/Web.h"
 
 namespace eng::ads {
 
@@ -23,6 +23,13 @@ struct HouseAdsConfig {
   std::string interstitialPath = "/ads/interstitial.svg";
   /// Ad unit id to creative path, for units that need their own picture.
   std::map<std::string, std::string> unitPaths;
+  /// Screen size in pixels for creatives fetched before the first overlay() (which tells the
+  /// service the real one). An interstitial larger than the screen is rasterised at screen size,
+  /// a banner at most at the screen's height (its width always spans the screen). Zero: not known yet.
+  Vec2 screenSize{0, 0};
+  /// Largest creative body. The maker's creatives are a few kilobytes; an SVG of this size can
+  /// already take a long time to rasterise (the web client's decode time limit covers the rest).
+  size_t maxCreativeBytes = 512u << 10;
 };
 
 /// A rectangle in screen pixels (y down).
@@ -34,8 +41,8 @@ struct ScreenRect {
 class HouseAds : public AdsService {
  public:
   /// `http` must outlive this service; `serverUrl` is the base address ("http://127.0.0.1:8765").
-  /// A creative path ending in ".svg" is fetched as text and rasterised, any other as a picture.
-  HouseAds(net::HttpClient& http, std::string serverUrl, HouseAdsConfig config = {});
+  /// Creatives are PNG, JPEG or SVG pictures, decoded by the web client off the frame.
+  HouseAds(net::Web& http, std::string serverUrl, HouseAdsConfig config = {});
   /// Cancels pending downloads. Ads handed out keep working as empty ads that never load.
   ~HouseAds() override;
   HouseAds(const HouseAds&) = delete;

@@ -248,6 +248,9 @@ struct TypeInfo {
   std::function<std::unique_ptr<Component>()> make;
   std::vector<FieldInfo> fields;
   std::map<std::string, MethodInfo> methods;
+  /// Authoring checks beyond the settings' own types, run by `game --check-scene` on the loaded
+  /// scene (never when the game plays); each problem is one message.
+  std::function<void(const Component&, std::vector<std::string>&)> validate;
   const FieldInfo* field(const std::string& n) const;
   const MethodInfo* method(const std::string& n) const;
 };
@@ -288,6 +291,13 @@ class TypeBuilder {
                           (static_cast<T&>(c).*fn)(v);
                           return true;
                         }};
+    return *this;
+  }
+  /// An authoring check of a loaded component (see TypeInfo::validate).
+  TypeBuilder& validate(std::function<void(const T&, std::vector<std::string>&)> check) {
+    t_.validate = [check](const Component& c, std::vector<std::string>& out) {
+      check(static_cast<const T&>(c), out);
+    };
     return *this;
   }
   /// Inherits the settings and methods of a registered base type.

@@ -328,13 +328,25 @@ std::vector<std::string> World::installScene(std::vector<std::unique_ptr<GameObj
 }
 
 GameObject* World::spawn(const TemplatePtr& t, std::optional<Vec3> position, GameObject* parent) {
+  std::vector<std::string> errors;
+  GameObject* root = spawnFrom(t, position, parent, errors);
+  for (auto& e : errors) Log::line(e);
+  return root;
+}
+
+GameObject* World::spawn(const TemplatePtr& t, std::vector<std::string>& errors) {
+  return spawnFrom(t, std::nullopt, nullptr, errors);
+}
+
+GameObject* World::spawnFrom(const TemplatePtr& t, std::optional<Vec3> position, GameObject* parent,
+                             std::vector<std::string>& errors) {
   if (!t) return nullptr;
   SceneBuilder b(*this, t->file);
   GameObject* root = b.build(t->root, nullptr);
   if (root) b.roots.push_back(root);
   if (b.errors.empty()) b.resolve();
   if (!b.errors.empty() || !root) {
-    for (auto& e : b.errors) Log::line(e);
+    errors.insert(errors.end(), b.errors.begin(), b.errors.end());
     return nullptr;
   }
   for (auto& o : b.staged) objects_.push_back(std::move(o));

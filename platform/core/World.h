@@ -160,6 +160,8 @@ class World {
   /// A copy of the template at `position` with no rotation, or where the template stands.
   GameObject* spawn(const TemplatePtr& t, std::optional<Vec3> position = std::nullopt,
                     GameObject* parent = nullptr);
+  /// As spawn(), but the template's errors (file, object path, field) go to `errors` instead of the log.
+  GameObject* spawn(const TemplatePtr& t, std::vector<std::string>& errors);
 
   // Scenes.
   /// Takes effect at the end of the step; several requests in one step load the last once.
@@ -232,6 +234,8 @@ class World {
   std::vector<Renderer*> drawOrder();
 
  private:
+  GameObject* spawnFrom(const TemplatePtr& t, std::optional<Vec3> position, GameObject* parent,
+                        std::vector<std::string>& errors);
   friend class GameObject;
   friend class Component;
   friend class SceneBuilder;

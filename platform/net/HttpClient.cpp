@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/sdl/Images.h"
 
 namespace eng::net {
 
@@ -82,9 +83,20 @@ std::string errorText(CURLcode code) {
 
 // ---- HttpRequest ----
 
+void WebRequest::finish(std::string error, std::string detail) {
+  error_ = std::move(error);
+  detail_ = std::move(detail);
+  // An error answer's body is never used, and neither is a partial one.
+  if (!error_.empty()) {
+    body_.clear();
+    body_.shrink_to_fit();
+    texture_.reset();
+  }
+  done_ = true;
+}
+
 HttpRequest::HttpRequest(std::string url, Kind kind, const RequestOptions& opts)
-    : url_(std::move(url)),
-      kind_(kind),
+    : WebRequest(std::move(url), kind),
       pictureLimits_(opts.picture),
       bodyLimit_(kind == Kind::Picture ? opts.picture.maxBytes : opts.maxBodyBytes),
       curlError_(new char[CURL_ERROR_SIZE]) {
@@ -101,22 +113,14 @@ void HttpRequest::cancel() {
   finish("cancelled", {});
 }
 
-void HttpRequest::finish(std::string error, std::string detail) {
-  error_ = std::move(error);
-  detail_ = std::move(detail);
-  // An error answer's body is never used, and neither is a partial one.
-  if (!error_.empty()) {
-    body_.clear();
-    body_.shrink_to_fit();
-    texture_.reset();
-  }
-  done_ = true;
-}
-
 size_t HttpRequest::onBody(char* data, size_t size, size_t count, void* self) {
   auto* r = static_cast<HttpRequest*>(self);
   const size_t n = size * count;
-  if (r->kind_ == Kind::Discard) return n;
+  if (r->kind_ == Kind::Discard) {
+    // The answer is here and its status known: nothing of the body is needed.
+    r->gotAnswer_ = true;
+    return 0;
+  }
   if (n > r->bodyLimit_ - std::min(r->bodyLimit_, r->body_.size())) {
     // Returning less than n makes libcurl stop the transfer at once.
     r->overflow_ = true;
@@ -133,7 +137,8 @@ bool HttpClient::asyncNameResolution() {
   return info && (info->features & CURL_VERSION_ASYNCHDNS) != 0;
 }
 
-HttpClient::HttpClient(ClientSettings settings) : settings_(std::move(settings)) {
+HttpClient::HttpClient(ClientSettings settings)
+    : settings_(std::move(settings)), pictures_(settings_.decodeTimeout, settings_.maxAbandonedDecodes) {
   globalInit();
   multi_ = curl_multi_init();
   if (!multi_) Log::line("net: libcurl multi handle unavailable; every request will fail");
@@ -142,6 +147,7 @@ HttpClient::HttpClient(ClientSettings settings) : settings_(std::move(settings))
 HttpClient::~HttpClient() {
   // Copy first: finishing a request does not erase it from running_ here, detach() does.
   std::vector<HttpRequest*> left(running_.begin(), running_.end());
+  left.insert(left.end(), decoding_.begin(), decoding_.end());
   for (HttpRequest* r : left) {
     detach(*r);
     r->finish("cancelled", {});
@@ -149,21 +155,18 @@ HttpClient::~HttpClient() {
   if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
-HttpRequestPtr HttpClient::getText(const std::string& url) { return getText(url, settings_.defaults); }
-HttpRequestPtr HttpClient::getText(const std::string& url, const RequestOptions& opts) {
+WebRequestPtr HttpClient::getText(const std::string& url, const RequestOptions& opts) {
   return start(url, HttpRequest::Kind::Text, opts);
 }
-HttpRequestPtr HttpClient::getPicture(const std::string& url) { return getPicture(url, settings_.defaults); }
-HttpRequestPtr HttpClient::getPicture(const std::string& url, const RequestOptions& opts) {
+WebRequestPtr HttpClient::getPicture(const std::string& url, const RequestOptions& opts) {
   return start(url, HttpRequest::Kind::Picture, opts);
 }
-HttpRequestPtr HttpClient::getDiscard(const std::string& url) { return getDiscard(url, settings_.defaults); }
-HttpRequestPtr HttpClient::getDiscard(const std::string& url, const RequestOptions& opts) {
+WebRequestPtr HttpClient::getDiscard(const std::string& url, const RequestOptions& opts) {
   return start(url, HttpRequest::Kind::Discard, opts);
 }
 
-HttpRequestPtr HttpClient::start(const std::string& url, HttpRequest::Kind kind, const RequestOptions& opts) {
-  HttpRequestPtr req(new HttpRequest(url, kind, opts));
+WebRequestPtr HttpClient::start(const std::string& url, HttpRequest::Kind kind, const RequestOptions& opts) {
+  std::shared_ptr<HttpRequest> req(new HttpRequest(url, kind, opts));
   const std::string scheme = schemeOf(url);
   if (scheme.empty()) {
     req->finish("bad address", url);
@@ -235,6 +238,11 @@ HttpRequestPtr HttpClient::start(const std::string& url, HttpRequest::Kind kind,
 }
 
 void HttpClient::detach(HttpRequest& req) {
+  if (req.decode_) {
+    pictures_.drop(req.decode_);
+    req.decode_.reset();
+  }
+  decoding_.erase(&req);
   if (req.easy_) {
     curl_multi_remove_handle(static_cast<CURLM*>(multi_), static_cast<CURL*>(req.easy_));
     curl_easy_cleanup(static_cast<CURL*>(req.easy_));
@@ -245,6 +253,17 @@ void HttpClient::detach(HttpRequest& req) {
 }
 
 void HttpClient::poll() {
+  if (!decoding_.empty()) {
+    for (const auto& job : pictures_.poll()) {
+      // Requests still decoding hold their job; a dropped one is no longer listed.
+      for (HttpRequest* r : decoding_) {
+        if (r->decode_ == job) {
+          finishPicture(*r, *job);
+          break;
+        }
+      }
+    }
+  }
   if (running_.empty()) return;
   auto* multi = static_cast<CURLM*>(multi_);
   int stillRunning = 0;
@@ -272,9 +291,18 @@ void HttpClient::complete(HttpRequest& req, int curlCode) {
     req.finish("HTTP status " + std::to_string(status), detail);
     return;
   }
+  if (code == CURLE_WRITE_ERROR && req.gotAnswer_ && status > 0 && status < 400) {
+    req.finish({}, {});
+    return;
+  }
   if ((code == CURLE_WRITE_ERROR && req.overflow_) || code == CURLE_FILESIZE_EXCEEDED) {
-    req.finish(req.kind_ == HttpRequest::Kind::Picture ? "picture file too large" : "body too large",
-               "limit " + std::to_string(req.bodyLimit_) + " bytes");
+    const std::string limit = "limit " + std::to_string(req.bodyLimit_) + " bytes";
+    if (req.kind_ == HttpRequest::Kind::Picture) {
+      Log::line("net: picture " + req.url_ + " refused: picture file too large (" + limit + ")");
+      req.finish("picture file too large", limit);
+    } else {
+      req.finish("body too large", limit);
+    }
     return;
   }
   if (code != CURLE_OK) {
@@ -282,17 +310,41 @@ void HttpClient::complete(HttpRequest& req, int curlCode) {
     return;
   }
   if (req.kind_ == HttpRequest::Kind::Picture) {
-    PictureResult pic = decodePicture(req.body_.data(), req.body_.size(), req.pictureLimits_);
+    std::string bytes = std::move(req.body_);
     req.body_.clear();
-    req.body_.shrink_to_fit();
-    if (!pic.ok()) {
-      req.finish(pic.error, {});
+    // Headers are checked here, cheaply; only a picture within every limit reaches the worker.
+    if (std::string refused = checkPicture(bytes.data(), bytes.size(), req.pictureLimits_); !refused.empty()) {
+      pictureFailed(req, refused);
       return;
     }
-    pic.texture->setName(req.url_);
-    req.texture_ = std::move(pic.texture);
+    if (pictures_.stopped()) {
+      pictureFailed(req, "picture decoding stopped for this run");
+      return;
+    }
+    req.decode_ = pictures_.submit(std::move(bytes), req.pictureLimits_);
+    req.client_ = this;
+    decoding_.insert(&req);
+    return;
   }
   req.finish({}, {});
+}
+
+void HttpClient::finishPicture(HttpRequest& req, const PictureWorker::Job& job) {
+  TexturePtr tex = PictureWorker::texture(job);
+  std::string error = PictureWorker::error(job);
+  detach(req);
+  if (!tex) {
+    pictureFailed(req, error.empty() ? "picture does not decode" : error);
+    return;
+  }
+  tex->setName(req.url_);
+  req.texture_ = std::move(tex);
+  req.finish({}, {});
+}
+
+void HttpClient::pictureFailed(HttpRequest& req, const std::string& error) {
+  Log::line("net: picture " + req.url_ + " refused: " + error);
+  req.finish(error, {});
 }
 
 }  // namespace eng::net

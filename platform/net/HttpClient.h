@@ -1,5 +1,6 @@
-// Web requests: HTTP and HTTPS GET of text or a picture, driven by poll() once a frame on the game
-// thread and awaited by a component's task. No curl types appear here.
+// The web client: HTTP and HTTPS through libcurl, driven by poll() once a frame on the game thread,
+// with pictures decoded on a worker that poll() also collects from. No curl types appear here.
+// Components see it only as eng::net::Web (platform/net/Web.h).
 #pragma once
 #include <chrono>
 #include <cstddef>
@@ -7,30 +8,10 @@
 #include <string>
 #include <unordered_set>
 
-#include "platform/core/Task.h"
-#include "platform/core/Texture.h"
-#include "platform/sdl/Images.h"
+#include "platform/net/PictureWorker.h"
+#include "platform/net/Web.h"
 
 namespace eng::net {
-
-/// Settings of one request. libcurl waits forever by default, so every bound has a finite default
-/// (docs/net.md lists them).
-struct RequestOptions {
-  /// Time to set up the connection, name look-up and TLS handshake included.
-  std::chrono::milliseconds connectTimeout{10'000};
-  /// Time for the whole request, redirects and body included.
-  std::chrono::milliseconds totalTimeout{30'000};
-  /// A transfer that moves fewer than lowSpeedBytesPerSecond for lowSpeedTime fails (a stalled link).
-  long lowSpeedBytesPerSecond = 100;
-  std::chrono::seconds lowSpeedTime{15};
-  /// Text bodies longer than this fail; the transfer stops as soon as the body passes it.
-  size_t maxBodyBytes = 1u << 20;
-  /// Redirects followed (http and https targets only); one more fails the request.
-  int maxRedirects = 5;
-  /// getPicture(): picture.maxBytes is the body limit instead of maxBodyBytes, and the decoded
-  /// size must stay within picture.maxWidth x picture.maxHeight.
-  PictureLimits picture;
-};
 
 /// Settings of the client, fixed for its lifetime.
 struct ClientSettings {
@@ -41,105 +22,80 @@ struct ClientSettings {
   std::string caBundlePath;
   /// Options of the get*() calls that take none.
   RequestOptions defaults;
+  /// A picture whose decode runs longer than this is abandoned and fails.
+  std::chrono::milliseconds decodeTimeout{2'000};
+  /// After this many abandoned decodes, every further picture of the run fails at once.
+  int maxAbandonedDecodes = 2;
 };
 
 class HttpClient;
 
-/// One GET. Shared between the client (while it runs) and its owner; the owner awaits it with
-/// `co_await req` in a task. Dropping the last reference cancels it. Read results once ready().
-class HttpRequest : public Awaitable {
+/// One transfer of the client.
+class HttpRequest final : public WebRequest {
  public:
-  enum class Kind { Text, Picture, Discard };
-
-  HttpRequest(const HttpRequest&) = delete;
-  HttpRequest& operator=(const HttpRequest&) = delete;
   ~HttpRequest() override;
-
-  /// True once the request has finished, with a result or an error.
-  bool ready() const override { return done_; }
-  bool done() const { return done_; }
-  /// Finished without an error: status below 400, body within its limit, picture decoded.
-  bool ok() const { return done_ && error_.empty(); }
-  /// HTTP status of the last answer (after redirects); 0 when no answer came.
-  long status() const { return status_; }
-  /// Short text of what went wrong ("HTTP status 404", "timed out", "body too large", ...);
-  /// empty when ok(). detail() adds libcurl's own wording for logs.
-  const std::string& error() const { return error_; }
-  const std::string& detail() const { return detail_; }
-  /// The body of a text request; empty on an error, for discarding requests and for pictures.
-  const std::string& body() const { return body_; }
-  /// The decoded picture of a picture request that is ok(); null otherwise.
-  const TexturePtr& texture() const { return texture_; }
-  const std::string& url() const { return url_; }
-  Kind kind() const { return kind_; }
-
-  /// Stops the transfer now; the request is then done with the error "cancelled".
-  /// Does nothing once done.
-  void cancel();
+  void cancel() override;
 
  private:
   friend class HttpClient;
   HttpRequest(std::string url, Kind kind, const RequestOptions& opts);
-  void finish(std::string error, std::string detail);
   static size_t onBody(char* data, size_t size, size_t count, void* self);
 
-  std::string url_;
-  Kind kind_;
   PictureLimits pictureLimits_;
   size_t bodyLimit_;
-  HttpClient* client_ = nullptr;  // set while the transfer runs
+  HttpClient* client_ = nullptr;  // set while the transfer or the decode runs
   void* easy_ = nullptr;          // the libcurl easy handle while the transfer runs
-  bool done_ = false;
+  PictureWorker::JobPtr decode_;  // while the picture is being decoded
   bool overflow_ = false;
-  long status_ = 0;
-  std::string error_;
-  std::string detail_;
-  std::string body_;
-  TexturePtr texture_;
+  bool gotAnswer_ = false;  // a discarding request saw its first body byte and stopped there
   std::unique_ptr<char[]> curlError_;
 };
 
-using HttpRequestPtr = std::shared_ptr<HttpRequest>;
+using HttpRequestPtr = WebRequestPtr;
 
 /// Runs requests through one libcurl multi handle. Game thread only; never blocks: poll() does
-/// whatever network work is ready and finishes the requests that completed.
-class HttpClient {
+/// whatever network work is ready, finishes the requests that completed and takes decoded pictures.
+class HttpClient final : public Web {
  public:
   explicit HttpClient(ClientSettings settings = {});
   /// Cancels the requests still running (they read as done with "cancelled").
-  ~HttpClient();
+  ~HttpClient() override;
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
 
-  /// GET with the body kept as text.
-  HttpRequestPtr getText(const std::string& url);
-  HttpRequestPtr getText(const std::string& url, const RequestOptions& opts);
-  /// GET of a PNG or JPEG, decoded into texture() when the request completes.
-  HttpRequestPtr getPicture(const std::string& url);
-  HttpRequestPtr getPicture(const std::string& url, const RequestOptions& opts);
-  /// GET whose body is read and thrown away: only the outcome counts (the connectivity probe).
-  /// No body limit applies; the time-outs still do.
-  HttpRequestPtr getDiscard(const std::string& url);
-  HttpRequestPtr getDiscard(const std::string& url, const RequestOptions& opts);
+  using Web::getDiscard;
+  using Web::getPicture;
+  using Web::getText;
+  const RequestOptions& defaults() const override { return settings_.defaults; }
+  WebRequestPtr getText(const std::string& url, const RequestOptions& opts) override;
+  WebRequestPtr getPicture(const std::string& url, const RequestOptions& opts) override;
+  WebRequestPtr getDiscard(const std::string& url, const RequestOptions& opts) override;
 
-  /// Advances all transfers; call once per frame. Completed requests become ready() here.
+  /// Advances all transfers and collects decoded pictures; call once per frame. Completed
+  /// requests become ready() here.
   void poll();
-  /// Requests started and not yet finished.
-  size_t running() const { return running_.size(); }
+  /// Requests started and not yet finished, decoding pictures included.
+  size_t running() const { return running_.size() + decoding_.size(); }
   const ClientSettings& settings() const { return settings_; }
+  /// Decodes left behind because they ran past their time (tests).
+  int abandonedDecodes() const { return pictures_.abandoned(); }
 
   /// Whether this libcurl resolves host names without blocking the caller.
   static bool asyncNameResolution();
 
  private:
   friend class HttpRequest;
-  HttpRequestPtr start(const std::string& url, HttpRequest::Kind kind, const RequestOptions& opts);
+  WebRequestPtr start(const std::string& url, HttpRequest::Kind kind, const RequestOptions& opts);
   void complete(HttpRequest& req, int curlCode);
+  void finishPicture(HttpRequest& req, const PictureWorker::Job& job);
+  void pictureFailed(HttpRequest& req, const std::string& error);
   void detach(HttpRequest& req);
 
   ClientSettings settings_;
   void* multi_ = nullptr;
   std::unordered_set<HttpRequest*> running_;
+  std::unordered_set<HttpRequest*> decoding_;
+  PictureWorker pictures_;
 };
 
 }  // namespace eng::net

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <climits>
+#include <cstdio>
 #include <ctime>
 #include <system_error>
 
@@ -54,8 +55,8 @@ SqlitePrefStore::SqlitePrefStore(fs::path dataDir) : dir_(std::move(dataDir)), p
   std::string reason;
   std::map<std::string, int> loaded;
   Fault fault = openFile(loaded, reason);
-  // What could be read from an unusable file is still the player's; a damaged file's rows are not trusted.
-  if (fault != Fault::Damaged) values_ = std::move(loaded);
+  // What could be read is the player's, from a damaged file too: those rows go into the fresh store.
+  values_ = std::move(loaded);
   handleFault(fault, reason);
 }
 
@@ -109,33 +110,33 @@ SqlitePrefStore::Fault SqlitePrefStore::openFile(std::map<std::string, int>& loa
     reason = "cannot create the folder: " + ec.message();
     return Fault::Unusable;
   }
+  // Where the file cannot be opened or checked for writing (a read-only folder cannot even take the log's index
+  // file), it may still be read: its values then serve this run.
+  auto readInstead = [&](Fault fault) {
+    closeFile(false);
+    if (fault != Fault::Unusable || !pathTaken(path_)) return fault;
+    loaded.clear();
+    std::string roReason;
+    Fault ro = openReadOnly(loaded, roReason);
+    if (ro == Fault::Damaged) reason = roReason;
+    return ro == Fault::None ? Fault::ReadOnly : ro;
+  };
   int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
     Fault fault = faultOf(rc, reason);
     closeFile(fault == Fault::Damaged);
-    return fault;
+    return readInstead(fault);
   }
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, 2000);
 
-  Fault fault = Fault::None;
-  sqlite3_stmt* check = nullptr;
-  rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
-  if (rc == SQLITE_OK) rc = sqlite3_step(check);
-  if (rc == SQLITE_ROW) {
-    const unsigned char* text = sqlite3_column_text(check, 0);
-    std::string verdict = text ? reinterpret_cast<const char*>(text) : "";
-    if (verdict != "ok") {
-      fault = Fault::Damaged;
-      reason = "integrity check: " + oneLine(verdict);
-    }
-  } else {
-    fault = faultOf(rc, reason);
+  Fault fault = checkAndLoad(loaded, reason);
+  if (fault == Fault::Unusable) return readInstead(fault);
+  if (fault == Fault::None && sqlite3_db_readonly(db_, "main") == 1) {
+    reason = "the file is read-only";
+    closeFile(false);
+    return Fault::ReadOnly;
   }
-  sqlite3_finalize(check);
-
-  // Read what is there before anything writes, so a read-only file still gives its values to memory mode.
-  if (fault == Fault::None) fault = loadValues(loaded, reason);
   // WAL with synchronous=FULL: each commit appends to the log and fsyncs it before returning, and SQLite syncs
   // the folder when it creates the log, so a returned write survives a kill and a power cut. The rollback
   // journal with FULL only unlinks the journal at commit without syncing the folder, so a power cut right
@@ -151,6 +152,66 @@ SqlitePrefStore::Fault SqlitePrefStore::openFile(std::map<std::string, int>& loa
   }
   if (fault == Fault::None) fault = prepareStatements(reason);
   if (fault != Fault::None) closeFile(fault == Fault::Damaged);
+  // The values are in; only saving failed.
+  if (fault == Fault::Unusable) fault = Fault::ReadOnly;
+  return fault;
+}
+
+SqlitePrefStore::Fault SqlitePrefStore::checkAndLoad(std::map<std::string, int>& loaded, std::string& reason) {
+  Fault fault = Fault::None;
+  sqlite3_stmt* check = nullptr;
+  int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(check);
+  if (rc == SQLITE_ROW) {
+    const unsigned char* text = sqlite3_column_text(check, 0);
+    std::string verdict = text ? reinterpret_cast<const char*>(text) : "";
+    if (verdict != "ok") {
+      fault = Fault::Damaged;
+      reason = "integrity check: " + oneLine(verdict);
+    }
+  } else {
+    fault = faultOf(rc, reason);
+  }
+  sqlite3_finalize(check);
+
+  // Read what is there before anything writes. A damaged file still gives the rows that read; they are kept
+  // for the fresh store.
+  if (fault == Fault::None) {
+    fault = loadValues(loaded, reason);
+  } else if (fault == Fault::Damaged) {
+    std::string ignored;
+    loadValues(loaded, ignored);
+  }
+  return fault;
+}
+
+SqlitePrefStore::Fault SqlitePrefStore::openReadOnly(std::map<std::string, int>& loaded, std::string& reason) {
+  // As a URI, so that the path can carry the read-only mode; characters that mean something in a URI are escaped.
+  std::string uri = "file:";
+  for (unsigned char c : path_.string()) {
+    if (c == '%' || c == '?' || c == '#' || c < 0x21 || c >= 0x7f) {
+      char buf[4];
+      std::snprintf(buf, sizeof buf, "%%%02X", c);
+      uri += buf;
+    } else {
+      uri += static_cast<char>(c);
+    }
+  }
+  // Read-only first, which still sees the log of a store that was not closed; where not even SQLite's index of
+  // the log can be made, as an immutable file, which is what a cleanly closed store is.
+  Fault fault = Fault::Unusable;
+  for (const char* query : {"?mode=ro", "?immutable=1"}) {
+    loaded.clear();
+    int rc = sqlite3_open_v2((uri + query).c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (rc == SQLITE_OK) {
+      sqlite3_extended_result_codes(db_, 1);
+      fault = checkAndLoad(loaded, reason);
+    } else {
+      fault = faultOf(rc, reason);
+    }
+    closeFile(false);
+    if (fault != Fault::Unusable) break;
+  }
   return fault;
 }
 
@@ -252,6 +313,10 @@ void SqlitePrefStore::closeFile(bool damaged) {
 }
 
 void SqlitePrefStore::handleFault(Fault fault, const std::string& reason) {
+  if (fault == Fault::ReadOnly) {
+    Log::line("Preference store " + path_.string() + " cannot save (" + reason + "); its " +
+              std::to_string(values_.size()) + " values are used for this run only");
+  }
   if (fault == Fault::Damaged) recoverFromDamage(reason);
   if (fault == Fault::Unusable) fallBackToMemory(reason);
 }

@@ -13,7 +13,8 @@ namespace eng {
 
 /// Keeps preferences in <dataDir>/prefs.db. Every write is on disk when setInt or deleteAll returns.
 /// A damaged or foreign file is logged once, renamed to prefs.db.corrupt-<UTC time> (never deleted) and replaced
-/// by a fresh store. When the folder or file cannot be used at all, the store logs once and keeps working in
+/// by a fresh store that keeps the rows that could still be read. A file that can be read but not written (a
+/// read-only file or folder) gives its values for the run, which then go unsaved; it is logged once. When the folder or file cannot be used at all, the store logs once and keeps working in
 /// memory for the rest of its life. It never throws. One thread only; never share it across fork().
 class SqlitePrefStore final : public PrefStore {
  public:
@@ -38,9 +39,11 @@ class SqlitePrefStore final : public PrefStore {
   bool inMemory() const { return db_ == nullptr; }
 
  private:
-  enum class Fault { None, Damaged, Unusable };
+  enum class Fault { None, Damaged, Unusable, ReadOnly };
 
   Fault openFile(std::map<std::string, int>& loaded, std::string& reason);
+  Fault openReadOnly(std::map<std::string, int>& loaded, std::string& reason);
+  Fault checkAndLoad(std::map<std::string, int>& loaded, std::string& reason);
   Fault loadValues(std::map<std::string, int>& loaded, std::string& reason);
   Fault prepareStatements(std::string& reason);
   Fault exec(const char* sql, std::string& reason);

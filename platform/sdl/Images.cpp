@@ -4,13 +4,17 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -120,6 +124,178 @@ PictureResult toTexture(SDL_Surface* decoded, const PictureLimits& limits) {
   return {std::move(tex), {}};
 }
 
+std::string checkSize(long long w, long long h, const PictureLimits& l) {
+  if (!withinLimits(w, h, l)) return tooLargeText(w, h, l);
+  if (w * h > l.maxPixels) {
+    return "picture too large (" + sizeText(w, h) + ", limit " + std::to_string(l.maxPixels) + " pixels)";
+  }
+  return {};
+}
+
+/// Empty when every PNG chunk (length, type, data, CRC) lies inside the bytes received.
+std::string pngChunksFit(const uint8_t* d, size_t n) {
+  size_t i = 8;
+  bool first = true;
+  while (i < n) {
+    if (n - i < 12) return "picture does not decode (PNG chunk cut short)";
+    uint32_t len = be32(d + i);
+    if (len > 0x7fffffffu || len > n - i - 12) {
+      return "picture does not decode (PNG chunk of " + std::to_string(len) + " bytes, only " +
+             std::to_string(n - i - 12) + " left)";
+    }
+    if (first && (std::memcmp(d + i + 4, "IHDR", 4) != 0 || len != 13)) {
+      return "picture does not decode (bad header)";
+    }
+    first = false;
+    bool end = std::memcmp(d + i + 4, "IEND", 4) == 0;
+    i += 12 + len;
+    if (end) break;  // bytes after the end are never read
+  }
+  if (first) return "picture does not decode (bad header)";
+  return {};
+}
+
+// ---- SVG header ----
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+/// Where the root <svg element starts, past the prolog (declaration, comments, doctype) within the
+/// first few KiB; npos when the first element is anything else.
+size_t svgStart(const char* s, size_t n) {
+  size_t i = 0;
+  if (n >= 3 && static_cast<uint8_t>(s[0]) == 0xEF && static_cast<uint8_t>(s[1]) == 0xBB &&
+      static_cast<uint8_t>(s[2]) == 0xBF) {
+    i = 3;
+  }
+  const size_t window = std::min(n, size_t{4096});
+  const std::string_view text(s, window);
+  while (i < window) {
+    while (i < window && isSpace(s[i])) ++i;
+    if (i >= window || s[i] != '<') return std::string::npos;
+    std::string_view rest = text.substr(i);
+    size_t skip = std::string_view::npos;
+    if (rest.starts_with("<?")) {
+      skip = rest.find("?>");
+      if (skip != std::string_view::npos) skip += 2;
+    } else if (rest.starts_with("<!--")) {
+      skip = rest.find("-->");
+      if (skip != std::string_view::npos) skip += 3;
+    } else if (rest.starts_with("<!")) {
+      skip = rest.find('>');
+      if (skip != std::string_view::npos) skip += 1;
+    } else {
+      if (rest.size() > 4 && rest.starts_with("<svg") && (isSpace(rest[4]) || rest[4] == '>' || rest[4] == '/')) {
+        return i;
+      }
+      return std::string::npos;
+    }
+    if (skip == std::string_view::npos) return std::string::npos;
+    i += skip;
+  }
+  return std::string::npos;
+}
+
+bool svgTag(const char* s, size_t n) { return s && svgStart(s, n) != std::string::npos; }
+
+/// The attributes of the <svg> start tag, by name.
+std::map<std::string, std::string> svgAttributes(const char* s, size_t n) {
+  std::map<std::string, std::string> out;
+  size_t i = svgStart(s, n);
+  if (i == std::string::npos) return out;
+  i += 4;
+  while (i < n) {
+    while (i < n && isSpace(s[i])) ++i;
+    if (i >= n || s[i] == '>' || s[i] == '/') break;
+    size_t nameStart = i;
+    while (i < n && !isSpace(s[i]) && s[i] != '=' && s[i] != '>' && s[i] != '/') ++i;
+    std::string name(s + nameStart, i - nameStart);
+    while (i < n && isSpace(s[i])) ++i;
+    if (i >= n || s[i] != '=') continue;  // an attribute without a value
+    ++i;
+    while (i < n && isSpace(s[i])) ++i;
+    if (i >= n || (s[i] != '"' && s[i] != '\'')) break;
+    char quote = s[i++];
+    size_t valueStart = i;
+    while (i < n && s[i] != quote) ++i;
+    if (i >= n) break;
+    out.emplace(std::move(name), std::string(s + valueStart, i - valueStart));
+    ++i;
+  }
+  return out;
+}
+
+/// A number at the front of `v` (leading spaces skipped); advances `v` past it.
+std::optional<double> leadingNumber(std::string_view& v) {
+  while (!v.empty() && (isSpace(v.front()) || v.front() == ',')) v.remove_prefix(1);
+  if (!v.empty() && v.front() == '+') v.remove_prefix(1);
+  double x = 0;
+  auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), x);
+  if (ec != std::errc() || !std::isfinite(x)) return std::nullopt;
+  v.remove_prefix(static_cast<size_t>(end - v.data()));
+  return x;
+}
+
+/// A length in CSS pixels (96 per inch, as the rasteriser counts); empty for relative units.
+std::optional<double> svgLength(const std::string& text) {
+  std::string_view v(text);
+  auto x = leadingNumber(v);
+  if (!x || *x <= 0) return std::nullopt;
+  while (!v.empty() && isSpace(v.back())) v.remove_suffix(1);
+  static const std::pair<const char*, double> units[] = {{"", 1},           {"px", 1},          {"pt", 96.0 / 72},
+                                                         {"pc", 16},        {"in", 96},         {"cm", 96 / 2.54},
+                                                         {"mm", 96 / 25.4}};
+  for (const auto& [unit, factor] : units) {
+    if (v == unit) return *x * factor;
+  }
+  return std::nullopt;
+}
+
+std::optional<PictureSize> svgSize(const char* s, size_t n) {
+  auto attrs = svgAttributes(s, n);
+  auto get = [&](const char* name) -> std::optional<double> {
+    auto it = attrs.find(name);
+    return it == attrs.end() ? std::nullopt : svgLength(it->second);
+  };
+  std::optional<double> w = get("width"), h = get("height"), vbW, vbH;
+  if (auto it = attrs.find("viewBox"); it != attrs.end()) {
+    std::string_view v(it->second);
+    auto x = leadingNumber(v), y = leadingNumber(v), vw = leadingNumber(v), vh = leadingNumber(v);
+    if (x && y && vw && vh && *vw > 0 && *vh > 0) {
+      vbW = vw;
+      vbH = vh;
+    }
+  }
+  // One side given: the other follows the view box's shape.
+  if (w && !h && vbW) h = *w * *vbH / *vbW;
+  if (h && !w && vbW) w = *h * *vbW / *vbH;
+  if (!w || !h) {
+    if (!vbW) return std::nullopt;
+    w = vbW;
+    h = vbH;
+  }
+  auto px = [](double v) { return static_cast<int>(std::clamp(std::ceil(v - 1e-6), 1.0, 1e9)); };
+  return PictureSize{px(*w), px(*h)};
+}
+
+/// `size` scaled down, keeping its shape, to fit within maxW x maxH (0: no bound on that side).
+PictureSize fitInside(PictureSize size, int maxW, int maxH) {
+  double scale = 1;
+  if (maxW > 0 && size.width > maxW) scale = std::min(scale, static_cast<double>(maxW) / size.width);
+  if (maxH > 0 && size.height > maxH) scale = std::min(scale, static_cast<double>(maxH) / size.height);
+  if (scale >= 1) return size;
+  return {std::max(1, static_cast<int>(std::floor(size.width * scale))),
+          std::max(1, static_cast<int>(std::floor(size.height * scale)))};
+}
+
+/// Rasterises at exactly `target` pixels; the caller has checked the size.
+PictureResult rasteriseSvg(const void* data, size_t size, PictureSize target, const PictureLimits& limits) {
+  RwPtr rw(SDL_RWFromConstMem(data, static_cast<int>(size)));
+  if (!rw) return {nullptr, std::string("SVG does not load (") + SDL_GetError() + ")"};
+  SurfacePtr sized(IMG_LoadSizedSVG_RW(rw.get(), target.width, target.height));
+  if (!sized) return {nullptr, std::string("SVG does not load (") + IMG_GetError() + ")"};
+  return toTexture(sized.get(), limits);
+}
+
 }  // namespace
 
 PictureFormat sniffPictureFormat(const void* data, size_t size) {
@@ -128,6 +304,7 @@ PictureFormat sniffPictureFormat(const void* data, size_t size) {
   if (!d) return PictureFormat::Unknown;
   if (size >= 8 && std::memcmp(d, png, 8) == 0) return PictureFormat::Png;
   if (size >= 3 && d[0] == 0xFF && d[1] == 0xD8 && d[2] == 0xFF) return PictureFormat::Jpeg;
+  if (svgTag(reinterpret_cast<const char*>(d), size)) return PictureFormat::Svg;
   return PictureFormat::Unknown;
 }
 
@@ -138,26 +315,44 @@ std::optional<PictureSize> readPictureSize(const void* data, size_t size) {
       return pngSize(d, size);
     case PictureFormat::Jpeg:
       return jpegSize(d, size);
+    case PictureFormat::Svg:
+      return svgSize(reinterpret_cast<const char*>(d), size);
     case PictureFormat::Unknown:
       break;
   }
   return std::nullopt;
 }
 
-PictureResult decodePicture(const void* data, size_t size, const PictureLimits& limits) {
-  if (size > limits.maxBytes) {
-    return {nullptr, "picture file too large (" + std::to_string(size) + " bytes, limit " +
-                         std::to_string(limits.maxBytes) + ")"};
+std::string checkPicture(const void* data, size_t size, const PictureLimits& limits) {
+  if (size > limits.maxBytes || size > static_cast<size_t>(INT32_MAX)) {
+    return "picture file too large (" + std::to_string(size) + " bytes, limit " + std::to_string(limits.maxBytes) +
+           ")";
   }
   PictureFormat format = sniffPictureFormat(data, size);
-  if (format == PictureFormat::Unknown) return {nullptr, "not a PNG or JPEG picture"};
-  auto declared = readPictureSize(data, size);
-  if (!declared) return {nullptr, "picture does not decode (bad header)"};
-  // Refuse before the decoder allocates anything for the declared size.
-  if (!withinLimits(declared->width, declared->height, limits)) {
-    return {nullptr, tooLargeText(declared->width, declared->height, limits)};
+  if (format == PictureFormat::Unknown || (format == PictureFormat::Svg && !limits.svg)) {
+    return limits.svg ? "not a PNG, JPEG or SVG picture" : "not a PNG or JPEG picture";
   }
-  if (size > static_cast<size_t>(INT32_MAX)) return {nullptr, "picture file too large"};
+  const auto* d = static_cast<const uint8_t*>(data);
+  if (format == PictureFormat::Png) {
+    // A chunk that claims more bytes than arrived makes the decoder wait on data that never comes.
+    if (std::string e = pngChunksFit(d, size); !e.empty()) return e;
+  }
+  auto declared = readPictureSize(data, size);
+  if (!declared) return format == PictureFormat::Svg ? "SVG declares no size" : "picture does not decode (bad header)";
+  // Refuse before the decoder allocates anything for the declared size.
+  return checkSize(declared->width, declared->height, limits);
+}
+
+void initPictureDecoders() { initDecoders(); }
+
+PictureResult decodePicture(const void* data, size_t size, const PictureLimits& limits) {
+  if (std::string e = checkPicture(data, size, limits); !e.empty()) return {nullptr, std::move(e)};
+  PictureFormat format = sniffPictureFormat(data, size);
+  if (format == PictureFormat::Svg) {
+    PictureSize declared = *readPictureSize(data, size);
+    PictureSize target = fitInside(declared, limits.fitWidth, limits.fitHeight);
+    return rasteriseSvg(data, size, target, limits);
+  }
 
   initDecoders();
   SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
@@ -177,26 +372,15 @@ PictureResult decodeSvg(const void* data, size_t size, float pixelsPerUnit, cons
     return {nullptr,
             "SVG too large (" + std::to_string(size) + " bytes, limit " + std::to_string(limits.maxBytes) + ")"};
   }
-  RwPtr rw(SDL_RWFromConstMem(data, static_cast<int>(size)));
-  if (!rw) return {nullptr, std::string("SVG does not load (") + SDL_GetError() + ")"};
-  // First at its natural size (100 pixels per unit by convention), which also gives that size.
-  SurfacePtr natural(IMG_LoadSVG_RW(rw.get()));
-  if (!natural || natural->w <= 0 || natural->h <= 0) {
-    return {nullptr, std::string("SVG does not load (") + IMG_GetError() + ")"};
-  }
-  if (pixelsPerUnit == 100.0f) return toTexture(natural.get(), limits);
-
+  const char* text = static_cast<const char*>(data);
+  if (!svgTag(text, size)) return {nullptr, "SVG does not load (no <svg> element)"};
+  auto natural = svgSize(text, size);
+  if (!natural) return {nullptr, "SVG declares no size"};
   const double scale = pixelsPerUnit / 100.0;
-  long long w = std::max(1LL, std::llround(natural->w * scale));
-  long long h = std::max(1LL, std::llround(natural->h * scale));
-  if (!withinLimits(w, h, limits)) return {nullptr, tooLargeText(w, h, limits)};
-  natural.reset();
-  if (SDL_RWseek(rw.get(), 0, RW_SEEK_SET) != 0) {
-    return {nullptr, std::string("SVG does not load (") + SDL_GetError() + ")"};
-  }
-  SurfacePtr sized(IMG_LoadSizedSVG_RW(rw.get(), static_cast<int>(w), static_cast<int>(h)));
-  if (!sized) return {nullptr, std::string("SVG does not load (") + IMG_GetError() + ")"};
-  return toTexture(sized.get(), limits);
+  long long w = std::max(1LL, std::llround(natural->width * scale));
+  long long h = std::max(1LL, std::llround(natural->height * scale));
+  if (std::string e = checkSize(w, h, limits); !e.empty()) return {nullptr, std::move(e)};
+  return rasteriseSvg(data, size, {static_cast<int>(w), static_cast<int>(h)}, limits);
 }
 
 PictureResult loadSvgFile(const std::string& path, float pixelsPerUnit, const PictureLimits& limits) {

@@ -1,24 +1,17 @@
-// Picture decoding into eng::Texture: PNG and JPEG from memory (downloads), SVG art at a chosen scale.
-// No SDL types appear here, so components and the web layer can include it.
+// Picture decoding into eng::Texture: PNG, JPEG and SVG from memory (downloads), SVG art at a chosen
+// scale. No SDL types appear here. Game components reach downloaded pictures through
+// platform/net/Web.h, not through this header.
 #pragma once
 #include <cstddef>
 #include <optional>
 #include <string>
 
 #include "platform/core/Texture.h"
+#include "platform/net/PictureLimits.h"
 
 namespace eng {
 
-/// Bounds on a picture before it is decoded; a picture beyond them is refused, not shrunk.
-struct PictureLimits {
-  /// Encoded size in bytes (for a download: its body).
-  size_t maxBytes = 4u << 20;
-  /// Decoded size in pixels.
-  int maxWidth = 2048;
-  int maxHeight = 2048;
-};
-
-enum class PictureFormat { Unknown, Png, Jpeg };
+enum class PictureFormat { Unknown, Png, Jpeg, Svg };
 
 struct PictureSize {
   int width = 0;
@@ -32,20 +25,32 @@ struct PictureResult {
   bool ok() const { return texture != nullptr; }
 };
 
-/// The format from the first bytes (signature), not from a name or a content type.
+/// The format from the first bytes (signature, or an <svg> element near the start), not from a
+/// name or a content type.
 PictureFormat sniffPictureFormat(const void* data, size_t size);
 
-/// The pixel size a PNG (IHDR) or JPEG (first frame header) declares, read without decoding.
-/// Empty when the data is neither or its header is cut or malformed.
+/// The pixel size a PNG (IHDR), JPEG (first frame header) or SVG (width and height of its <svg>
+/// element, else its view box; lengths in CSS pixels) declares, read without decoding. Empty when
+/// the data is none of these or declares no usable size. Huge sizes are clamped to 10^9.
 std::optional<PictureSize> readPictureSize(const void* data, size_t size);
 
-/// Decodes PNG or JPEG bytes into a new texture (RGBA, rows top row first).
-/// Bytes, then the declared size, are checked against `limits` before any pixel is decoded.
-/// Does not keep `data`. Call on the game thread (SDL_image's error text is shared).
+/// Everything decodePicture() checks before decoding: the byte limit, the format, the declared
+/// size against every limit, and for PNG that each chunk fits in the bytes given. Empty when the
+/// picture may be decoded; otherwise the error text. Cheap: reads headers only.
+std::string checkPicture(const void* data, size_t size, const PictureLimits& limits = {});
+
+/// Decodes PNG or JPEG bytes (and SVG text when limits.svg) into a new texture (RGBA, rows top row
+/// first), after checkPicture(). An SVG is rasterised at its declared size, or within
+/// limits.fitWidth x limits.fitHeight when it declares more. Does not keep `data`. Safe on any
+/// thread once initPictureDecoders() has run.
 PictureResult decodePicture(const void* data, size_t size, const PictureLimits& limits = {});
 
+/// Loads the decoder libraries; call on the game thread before decoding elsewhere.
+void initPictureDecoders();
+
 /// Rasterises SVG text at `pixelsPerUnit`: the SVG's own size counts as 100 pixels per unit,
-/// so 100 gives its natural size and 50 half of it. `limits` bound the text and the result.
+/// so 100 gives its natural size and 50 half of it. The size is read from the SVG's header and
+/// checked against `limits` before anything is rasterised.
 PictureResult decodeSvg(const void* data, size_t size, float pixelsPerUnit = 100, const PictureLimits& limits = {});
 
 /// decodeSvg() of a file's contents; the texture is named after the path.

@@ -1,7 +1,7 @@
 #include "services/promo/LoadAdsInApp.h"
 
 #include "platform/core/World.h"
-#include "platform/net/HttpClient.h"
+#include "platform/net/Web.h"
 #include "services/promo/AppInAppGetter.h"
 #include "services/promo/GridPicture.h"
 #include "services/promo/StoreLink.h"
@@ -55,7 +55,7 @@ eng::Task LoadAdsInApp::WaitForGetImageEnd(std::string url) {
 }
 
 eng::Task LoadAdsInApp::fetchGrid(std::string url, const std::string* id, PushFn push) {
-  auto* http = world().service<eng::net::HttpClient>();
+  auto* http = world().service<eng::net::Web>();
   if (!http) co_return;
   auto req = http->getPicture(url);
   auto& done = co_await req;
@@ -70,7 +70,7 @@ eng::Task LoadAdsInApp::fetchGrid(std::string url, const std::string* id, PushFn
 void LoadAdsInApp::RequestFromServer() { startTask(WaitForRequestData(remote::serverLink(world(), LinkServer))); }
 
 eng::Task LoadAdsInApp::WaitForRequestData(std::string url) {
-  auto* http = world().service<eng::net::HttpClient>();
+  auto* http = world().service<eng::net::Web>();
   if (!http) co_return;
   auto req = http->getText(url);
   auto& done = co_await req;

@@ -2,7 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
-#include "platform/net/HttpClient.h"
+#include "platform/net/Web.h"
 #include "services/promo/AppInAppGetter.h"
 #include "services/promo/GridPicture.h"
 #include "services/promo/StoreLink.h"
@@ -19,7 +19,7 @@ void LoadAdsInApp_ZoneB::onStart() { RequestFromServer(); }
 void LoadAdsInApp_ZoneB::RequestFromServer() { startTask(WaitForRequestData(remote::serverLink(world(), LinkServer))); }
 
 eng::Task LoadAdsInApp_ZoneB::WaitForRequestData(std::string url) {
-  auto* http = world().service<eng::net::HttpClient>();
+  auto* http = world().service<eng::net::Web>();
   if (!http) co_return;
   auto req = http->getText(url);
   auto& done = co_await req;
@@ -47,7 +47,7 @@ void LoadAdsInApp_ZoneB::ParseDataGame(const std::string& aaa) {
 }
 
 eng::Task LoadAdsInApp_ZoneB::WaitForGetImage(std::string url) {
-  auto* http = world().service<eng::net::HttpClient>();
+  auto* http = world().service<eng::net::Web>();
   if (!http) co_return;
   auto req = http->getPicture(url);
   auto& done = co_await req;

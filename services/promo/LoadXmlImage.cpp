@@ -1,7 +1,7 @@
 #include "services/promo/LoadXmlImage.h"
 
 #include "platform/core/World.h"
-#include "platform/net/HttpClient.h"
+#include "platform/net/Web.h"
 #include "services/promo/GridPicture.h"
 #include "services/promo/StoreLink.h"
 #include "services/remote/ServerLink.h"
@@ -26,7 +26,7 @@ eng::Task LoadXmlImage::WaitForGetImage(std::string url) { return fetchPicture(s
 eng::Task LoadXmlImage::WaitForGetImageEnd(std::string url) { return fetchPicture(std::move(url), &mySpriteEnd); }
 
 eng::Task LoadXmlImage::fetchPicture(std::string url, eng::SpritePtr* into) {
-  auto* http = world().service<eng::net::HttpClient>();
+  auto* http = world().service<eng::net::Web>();
   if (!http) co_return;
   auto req = http->getPicture(url);
   auto& done = co_await req;

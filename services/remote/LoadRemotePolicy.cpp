@@ -2,7 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
-#include "platform/net/HttpClient.h"
+#include "platform/net/Web.h"
 #include "services/promo/LoadAdsInApp.h"
 #include "services/promo/LoadXmlImage.h"
 #include "services/remote/RemoteRecord.h"
@@ -48,7 +48,7 @@ eng::Task LoadRemotePolicy::WaitForRequestData2(std::string url) {
 }
 
 eng::Task LoadRemotePolicy::fetchRecord(std::string url, void (LoadRemotePolicy::*parse)(const std::string&)) {
-  auto* http = world().service<eng::net::HttpClient>();
+  auto* http = world().service<eng::net::Web>();
   if (!http) co_return;
   auto req = http->getText(url);
   auto& done = co_await req;

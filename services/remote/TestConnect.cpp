@@ -6,7 +6,7 @@
 
 #include "platform/core/World.h"
 #include "platform/device/Device.h"
-#include "platform/net/HttpClient.h"
+#include "platform/net/Web.h"
 #include "services/remote/ServerLink.h"
 
 void TestConnect::onCreate() {
@@ -22,8 +22,8 @@ void TestConnect::onUpdate() {
 
 eng::Task TestConnect::checkInternetConnection() {
   bool ok = false;
-  if (auto* http = world().service<eng::net::HttpClient>()) {
-    eng::net::RequestOptions opts = http->settings().defaults;
+  if (auto* http = world().service<eng::net::Web>()) {
+    eng::net::RequestOptions opts = http->defaults();
     // Authored data may hold anything: keep the bound between 0.1 s and an hour.
     float seconds = std::clamp(std::isfinite(probeTimeout) ? probeTimeout : 10.0f, 0.1f, 3600.0f);
     auto total = std::chrono::milliseconds(static_cast<long long>(seconds * 1000.0f));

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "ads/MyAdsManager.h"
+#include "net/NetTestSupport.h"
 #include "platform/core/World.h"
 #include "support/Harness.h"
 #include "tools/dev-server/DevServer.h"
@@ -123,6 +124,7 @@ struct FailCase {
   const char* path;
   int status;        // 0: the file's own answer
   const char* body;  // written at `path` when set
+  std::string (*bytes)() = nullptr;  // the same, for bodies made by code
 };
 
 class HouseAdsFailTest : public ::testing::TestWithParam<FailCase> {};
@@ -132,6 +134,7 @@ TEST_P(HouseAdsFailTest, ACreativeThatFailsLeavesTheAdNotLoaded) {
   std::filesystem::path root = test::makeTempDir();
   std::filesystem::create_directories(root / "ads");
   if (c.body) std::ofstream(root / std::string(c.path).substr(1)) << c.body;
+  if (c.bytes) std::ofstream(root / std::string(c.path).substr(1), std::ios::binary) << c.bytes();
   devsrv::DevServer server(root);
   ASSERT_TRUE(server.start()) << server.error();
   if (c.status) server.setOverride(c.path, {.status = c.status});
@@ -167,8 +170,44 @@ INSTANTIATE_TEST_SUITE_P(Cases, HouseAdsFailTest,
                          ::testing::Values(FailCase{"Missing", "/ads/none.svg", 0, nullptr},
                                            FailCase{"ServerError", "/ads/banner.svg", 500, "<svg/>"},
                                            FailCase{"NotAPicture", "/ads/broken.svg", 0, "this is not a picture"},
-                                           FailCase{"NotAPng", "/ads/broken.png", 0, "neither"}),
+                                           FailCase{"NotAPng", "/ads/broken.png", 0, "neither"},
+                                           // Hostile creatives: refused from their headers or their size.
+                                           FailCase{"HugeSvg", "/ads/huge.svg", 0, nullptr, nettest::hostile::hugeSvg},
+                                           FailCase{"SizelessSvg", "/ads/sizeless.svg", 0, nullptr,
+                                                    nettest::hostile::sizelessSvg},
+                                           FailCase{"LongPathSvg", "/ads/long.svg", 0, nullptr,
+                                                    [] { return nettest::hostile::longPathSvg(); }},
+                                           FailCase{"IdatBomb", "/ads/bomb.png", 0, nullptr,
+                                                    nettest::hostile::idatBombPng}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HouseAdsTest, ACreativeLargerThanTheScreenIsRasterisedAtScreenSize) {
+  server.setOverride("/ads/interstitial.svg",
+                     {.body = R"(<svg xmlns="http://www.w3.org/2000/svg" width="2000" height="1500">)"
+                              R"(<rect width="2000" height="1500" fill="#00ff00"/></svg>)"});
+  HouseAds ads(http, server.url("/"));
+  ads.overlay(kScreen);  // the runner's first frame tells the service the screen
+  auto inter = ads.createInterstitial(kInterstitialUnit);
+  inter->load(AdRequest{});
+  ASSERT_TRUE(pump(http, ads, [&] { return inter->isLoaded(); }));
+  inter->show();
+  auto o = ads.overlay(kScreen);
+  ASSERT_NE(o.interstitial, nullptr);
+  EXPECT_EQ(o.interstitial->width(), 800);
+  EXPECT_EQ(o.interstitial->height(), 600);
+  EXPECT_EQ(o.interstitial->pixel(400, 300), (eng::Rgba8{0, 255, 0, 255}));
+
+  // A wide banner keeps its height, which sets its share of the screen.
+  server.setOverride("/ads/banner.svg", {.body = R"(<svg xmlns="http://www.w3.org/2000/svg" width="2000" height="90">)"
+                                                 R"(<rect width="2000" height="90" fill="#0000ff"/></svg>)"});
+  auto banner = ads.createBanner(kBannerUnit, AdSize::SmartBanner, AdPosition::Top);
+  banner->load(AdRequest{});
+  ASSERT_TRUE(pump(http, ads, [&] { return banner->loaded(); }));
+  o = ads.overlay(kScreen);
+  ASSERT_NE(o.banner, nullptr);
+  EXPECT_EQ(o.banner->height(), 90);
+  EXPECT_FLOAT_EQ(o.bannerRect.h, 90);
+}
 
 TEST_F(HouseAdsTest, NoServerMeansNoAds) {
   HouseAds ads(http, "");

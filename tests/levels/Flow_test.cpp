@@ -38,9 +38,13 @@ TEST_P(Flow, SplashToLevelOneAndBackHomeWithLevelTwoUnlocked) {
     ASSERT_TRUE(server.start(0));
     o.serverUrl = "http://127.0.0.1:" + std::to_string(server.port());
   }
+  std::string lastScene;
+  o.afterFrame = [&](eng::World& world, bool) { lastScene = world.sceneName(); };
   eng::Log::setCapture(true);
   eng::Log::clear();
   ASSERT_EQ(game::runGame(o), 0);
+  // Level 2's home button brought the player back to the menu.
+  EXPECT_EQ(lastScene, "Home");
   eng::Log::setEcho(false);
 
   // Both rubbing steps logged their coverage on release: the mud gone, the collar painted.

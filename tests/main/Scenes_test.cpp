@@ -29,10 +29,22 @@ TEST(AuthoredScenes, EveryFileChecksClean) {
   bool sawSplash = false;
   for (auto& f : files) {
     if (fs::path(f).filename() == "Splash.json") sawSplash = true;
-    if (fs::path(f).parent_path().filename() == "templates") continue;  // templates load when spawned
     for (auto& e : game::checkSceneFile(f)) ADD_FAILURE() << e;
   }
   EXPECT_TRUE(sawSplash);
+}
+
+TEST(AuthoredScenes, ATemplateWithABadFieldIsAnErrorNamingIt) {
+  std::string path = "/tmp/bad-template-test.json";
+  {
+    std::ofstream out(path);
+    out << R"({"template": {"name": "Burst", "components": [{"type": "ParticleBurst", "count": "many"}]}})";
+  }
+  auto errors = game::checkSceneFile(path);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find(path), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("count"), std::string::npos) << errors[0];
+  fs::remove(path);
 }
 
 TEST(AuthoredScenes, ACutOffFileIsAnErrorNamingIt) {

@@ -198,3 +198,50 @@ TEST_F(Images, LoadsSvgFilesAndReportsBadOnes) {
 }
 
 }  // namespace
+
+namespace {
+
+struct SvgSizeCase {
+  const char* name;
+  const char* text;
+  int w, h;  // 0: no size
+};
+void PrintTo(const SvgSizeCase& c, std::ostream* os) { *os << c.name; }
+
+class SvgSize : public ::testing::TestWithParam<SvgSizeCase> {};
+
+TEST_P(SvgSize, ReadFromItsOwnHeader) {
+  const SvgSizeCase& c = GetParam();
+  std::string text = c.text;
+  auto size = eng::readPictureSize(text.data(), text.size());
+  if (c.w == 0) {
+    EXPECT_FALSE(size.has_value());
+    eng::PictureLimits svg;
+    svg.svg = true;
+    EXPECT_FALSE(eng::decodePicture(text.data(), text.size(), svg).ok());
+    return;
+  }
+  EXPECT_EQ(eng::sniffPictureFormat(text.data(), text.size()), eng::PictureFormat::Svg);
+  ASSERT_TRUE(size.has_value());
+  EXPECT_EQ(size->width, c.w);
+  EXPECT_EQ(size->height, c.h);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Headers, SvgSize, ::testing::Values(
+  SvgSizeCase{"Pixels",        R"(<svg xmlns="http://www.w3.org/2000/svg" width="40px" height="20"/>)", 40, 20},
+  SvgSizeCase{"Inches",        R"(<svg width='1in' height='0.5in'/>)", 96, 48},
+  SvgSizeCase{"ViewBoxOnly",   R"(<svg viewBox="0 0 300,200"/>)", 300, 200},
+  SvgSizeCase{"WidthAndShape", R"(<svg width="150" viewBox="0 0 300 200"/>)", 150, 100},
+  SvgSizeCase{"PercentWidth",  R"(<svg width="100%" height="100%" viewBox="-5 -5 64 32"/>)", 64, 32},
+  SvgSizeCase{"Prolog",        "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!-- art -->\n<svg\n width=\"12\"\n height=\"7\">", 12, 7},
+  SvgSizeCase{"Huge",          R"(<svg width="1e300" height="30000"/>)", 1000000000, 30000},
+  SvgSizeCase{"NoSize",        R"(<svg xmlns="http://www.w3.org/2000/svg"><path d="M0 0H9e9V9e9"/></svg>)", 0, 0},
+  SvgSizeCase{"OneSideOnly",   R"(<svg width="40"/>)", 0, 0},
+  SvgSizeCase{"BadViewBox",    R"(<svg viewBox="0 0 -3 5"/>)", 0, 0},
+  SvgSizeCase{"NotSvg",        R"(<html><body><svg width="4" height="4"/></body></html>)", 0, 0},
+  SvgSizeCase{"UnclosedTag",   R"(<svg width="40" height="2)", 0, 0}),
+  [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+}  // namespace

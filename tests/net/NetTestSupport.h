@@ -176,3 +176,64 @@ inline std::string headerValue(const std::string& headers, const std::string& na
 }
 
 }  // namespace nettest
+
+namespace nettest {
+
+/// Hostile pictures, as an attacker or a broken server would send them.
+namespace hostile {
+
+inline void putBe32(std::string& s, uint32_t v) {
+  for (int i = 3; i >= 0; --i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+}
+
+/// A PNG chunk with a correct length field (CRC left zero: the checks come before any CRC).
+inline std::string pngChunk(const char* type, const std::string& data) {
+  std::string c;
+  putBe32(c, static_cast<uint32_t>(data.size()));
+  c += type;
+  c += data;
+  putBe32(c, 0);
+  return c;
+}
+
+/// 1.3 KB: a small image whose IDAT chunk declares 80 MB.
+inline std::string idatBombPng() {
+  std::string png("\x89PNG\r\n\x1a\n", 8);
+  std::string ihdr;
+  putBe32(ihdr, 64);
+  putBe32(ihdr, 64);
+  ihdr += std::string("\x08\x06\x00\x00\x00", 5);  // 8-bit RGBA, no interlace
+  png += pngChunk("IHDR", ihdr);
+  putBe32(png, 80u << 20);
+  png += "IDAT";
+  png += std::string("\x78\x9c", 2);
+  png.resize(1300, '\0');
+  return png;
+}
+
+/// An SVG creative that declares 30000 x 30000.
+inline std::string hugeSvg() {
+  return R"(<svg xmlns="http://www.w3.org/2000/svg" width="30000" height="30000">)"
+         R"(<rect width="30000" height="30000" fill="#ff0000"/></svg>)";
+}
+
+/// 66 bytes: no size, and path numbers that would make its natural size enormous.
+inline std::string sizelessSvg() {
+  return R"(<svg xmlns="http://www.w3.org/2000/svg"><path d="M0 0H9e9V9e9"/></svg>)";
+}
+
+/// A small declared size and one path of about `bytes` bytes of coordinates.
+inline std::string longPathSvg(size_t bytes = 1u << 20) {
+  std::string s = R"(<svg xmlns="http://www.w3.org/2000/svg" width="800" height="600"><path fill="#3366cc" d="M0 0)";
+  uint32_t seed = 12345;
+  while (s.size() < bytes) {
+    seed = seed * 1664525u + 1013904223u;
+    s += " L" + std::to_string(seed % 800) + " " + std::to_string((seed >> 12) % 600);
+  }
+  s += R"(Z"/></svg>)";
+  return s;
+}
+
+}  // namespace hostile
+
+}  // namespace nettest

@@ -1,6 +1,7 @@
 #include "platform/prefs/PrefStore.h"
 
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -249,7 +251,13 @@ TEST_P(DamagedStoreTest, IsLoggedOnceKeptAsideAndReplacedByAFreshStore) {
     ASSERT_EQ(Log::lines().size(), 1u);
     EXPECT_NE(Log::lines()[0].find("prefs.db.corrupt-"), std::string::npos) << Log::lines()[0];
     EXPECT_FALSE(store.inMemory());
-    EXPECT_FALSE(store.hasKey("some_longer_key_name_1"));
+    // Rows that still read are kept, each with its own value; none is made up.
+    for (int i = 0; i < 400; ++i) {
+      const std::string key = "some_longer_key_name_" + std::to_string(i);
+      if (store.hasKey(key)) {
+        EXPECT_EQ(store.getInt(key), i + 1) << key;
+      }
+    }
     store.setInt("IsSound", 1);
   }
   auto aside = asideFiles(dir_);
@@ -303,6 +311,31 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedStoreTest,
                                                         return b;
                                                       }}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SqlitePrefStoreTest, DamagedStoreKeepsTheRowsThatStillRead) {
+  // The second half of the file is gone: the rows in the pages before it still read.
+  std::string b = realStoreBytes();
+  writeBytes(dir_ / SqlitePrefStore::kFileName, b.substr(0, b.size() - 4096 + 1000));
+  int kept = 0;
+  {
+    SqlitePrefStore store(dir_);
+    ASSERT_EQ(asideFiles(dir_).size(), 1u);
+    for (int i = 0; i < 400; ++i) kept += store.hasKey("some_longer_key_name_" + std::to_string(i)) ? 1 : 0;
+  }
+  EXPECT_GT(kept, 100);
+  EXPECT_LT(kept, 400);
+  // In the fresh file, not only in memory.
+  SqlitePrefStore reopened(dir_);
+  int reread = 0;
+  for (int i = 0; i < 400; ++i) {
+    const std::string key = "some_longer_key_name_" + std::to_string(i);
+    if (reopened.hasKey(key)) {
+      ++reread;
+      EXPECT_EQ(reopened.getInt(key), i + 1);
+    }
+  }
+  EXPECT_EQ(reread, kept);
+}
 
 TEST_F(SqlitePrefStoreTest, DamageTwiceKeepsBothFilesAside) {
   const std::string first = garbage(5000, 1), second = garbage(7000, 2);
@@ -385,6 +418,116 @@ INSTANTIATE_TEST_SUITE_P(Folders, UnusableFolderTest,
                                                         }},
                                            UnusableCase{"NoFolderAtAll", [](const fs::path&) { return fs::path(); }}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Read-only files and folders ------------------------------------------------------------------------
+
+/// Runs `body` in a child process that file permissions bind (root, which they do not, becomes nobody there)
+/// and returns what it printed to the pipe.
+std::string asUnprivileged(const std::function<std::string()>& body) {
+  int fds[2];
+  if (pipe(fds) != 0) return "pipe failed";
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(5);
+    std::string out = body();
+    if (write(fds[1], out.data(), out.size()) != static_cast<ssize_t>(out.size())) _exit(4);
+    _exit(0);
+  }
+  close(fds[1]);
+  std::string out;
+  char buf[4096];
+  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "child failed";
+  return out;
+}
+
+struct ReadOnlyCase {
+  const char* name;
+  // Leaves a store with IsSound=1 and UnlockLevel3=1 in `dir` and makes it read-only.
+  std::function<void(const fs::path& dir)> prepare;
+};
+void PrintTo(const ReadOnlyCase& c, std::ostream* os) { *os << c.name; }
+
+void writeSoundAndLevel(const fs::path& dir) {
+  SqlitePrefStore store(dir);
+  store.setInt("IsSound", 1);
+  store.setInt("UnlockLevel3", 1);
+}
+
+class ReadOnlyStoreTest : public TempDirTest, public ::testing::WithParamInterface<ReadOnlyCase> {};
+
+TEST_P(ReadOnlyStoreTest, GivesItsValuesForTheRunAndSaysOnceThatItCannotSave) {
+  const fs::path data = dir_ / "data";
+  fs::create_directories(data);
+  GetParam().prepare(data);
+  fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  std::map<fs::path, std::string> before;
+  for (const auto& e : fs::directory_iterator(data)) before[e.path()] = readBytes(e.path());
+
+  std::string out = asUnprivileged([&] {
+    Log::clear();
+    SqlitePrefStore store(data);
+    std::string r = std::to_string(store.getInt("IsSound")) + std::to_string(store.getInt("UnlockLevel3"));
+    store.setInt("UnlockLevel4", 1);  // kept for the run
+    r += std::to_string(store.getInt("UnlockLevel4")) + (store.inMemory() ? " memory" : " file");
+    for (const auto& line : Log::lines()) r += "\n" + line;
+    return r;
+  });
+  std::istringstream lines(out);
+  std::string first, log, more;
+  std::getline(lines, first);
+  std::getline(lines, log);
+  EXPECT_EQ(first, "111 memory") << out;
+  EXPECT_NE(log.find("cannot save"), std::string::npos) << out;
+  EXPECT_FALSE(std::getline(lines, more)) << "one log line only: " << out;
+
+  // Nothing moved aside, nothing changed.
+  fs::permissions(data, fs::perms::owner_all, fs::perm_options::add);
+  EXPECT_TRUE(asideFiles(data).empty());
+  for (const auto& [path, bytes] : before) EXPECT_TRUE(readBytes(path) == bytes) << path;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, ReadOnlyStoreTest,
+    ::testing::Values(ReadOnlyCase{"ReadOnlyFolder",
+                                   [](const fs::path& dir) {
+                                     writeSoundAndLevel(dir);
+                                     fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read |
+                                                              fs::perms::group_exec | fs::perms::others_read |
+                                                              fs::perms::others_exec);
+                                     fs::permissions(dir, fs::perms::owner_write, fs::perm_options::remove);
+                                   }},
+                      ReadOnlyCase{"ReadOnlyFile",
+                                   [](const fs::path& dir) {
+                                     writeSoundAndLevel(dir);
+                                     fs::permissions(dir, fs::perms::all);
+                                     fs::permissions(dir / SqlitePrefStore::kFileName,
+                                                     fs::perms::owner_read | fs::perms::group_read |
+                                                         fs::perms::others_read);
+                                   }},
+                      ReadOnlyCase{"ReadOnlyFolderWithTheLogLeftOpen",
+                                   [](const fs::path& dir) {
+                                     // Copied while the store is open: the last writes are only in its log.
+                                     fs::path live = dir.parent_path() / "live";
+                                     fs::create_directories(live);
+                                     SqlitePrefStore store(live);
+                                     store.setInt("IsSound", 1);
+                                     store.setInt("UnlockLevel3", 1);
+                                     for (const auto& e : fs::directory_iterator(live))
+                                       fs::copy_file(e.path(), dir / e.path().filename());
+                                     ASSERT_TRUE(fs::exists(dir / "prefs.db-wal"));
+                                     for (const auto& e : fs::directory_iterator(dir))
+                                       fs::permissions(e.path(), fs::perms::owner_read | fs::perms::group_read |
+                                                                     fs::perms::others_read);
+                                     fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec |
+                                                              fs::perms::group_read | fs::perms::group_exec |
+                                                              fs::perms::others_read | fs::perms::others_exec);
+                                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- A writer killed mid-way -----------------------------------------------------------------------------
 

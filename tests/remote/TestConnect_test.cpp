@@ -90,8 +90,23 @@ INSTANTIATE_TEST_SUITE_P(Answers, TestConnectAnswer,
                                            ProbeAnswer{"EmptyBody", {.status = 200, .generatedBytes = 0}, true},
                                            ProbeAnswer{"NoContent", {.status = 204}, true},
                                            ProbeAnswer{"LargePage", {.generatedBytes = 3 << 20}, true},
-                                           ProbeAnswer{"CutPage", {.cutAfterBytes = 5}, false}),
+                                           // The status has come: whatever follows is not read.
+                                           ProbeAnswer{"CutPage", {.cutAfterBytes = 5}, true},
+                                           ProbeAnswer{"Redirected", {.status = 302, .location = "/ads/banner.svg"}, true},
+                                           ProbeAnswer{"RedirectedToMissing",
+                                                       {.status = 302, .location = "/missing.txt"},
+                                                       false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TestConnectTest, AHugeProbePageIsNotDownloaded) {
+  constexpr long long kPage = 50ll << 20;
+  server->setOverride("/probe.html", {.generatedBytes = kPage});
+  load();
+  ASSERT_TRUE(stepUntil([&] { return probes() >= 3; }));
+  EXPECT_TRUE(probe->Connected);
+  // Each probe stops at the first bytes; what the server got rid of is what the socket buffers took.
+  EXPECT_LT(server->bytesSent("/probe.html"), kPage / 4) << server->bytesSent("/probe.html");
+}
 
 TEST_F(TestConnectTest, AtMostOneProbeInFlight) {
   server->setOverride("/probe.html", {.delayMs = 1500});

@@ -172,9 +172,16 @@ int DevServer::requestCount(const std::string& path) const {
   return it == counts_.end() ? 0 : it->second;
 }
 
+long long DevServer::bytesSent(const std::string& path) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = sent_.find(path);
+  return it == sent_.end() ? 0 : it->second;
+}
+
 void DevServer::resetCounts() {
   std::lock_guard<std::mutex> lock(mutex_);
   counts_.clear();
+  sent_.clear();
   lastHeaders_.clear();
 }
 
@@ -238,7 +245,10 @@ void DevServer::handle(const httplib::Request& req, httplib::Response& res) {
   Body body;
   std::string type = contentType(req.path);
   res.status = 200;
-  if (has && o.generatedBytes >= 0) {
+  if (has && o.body) {
+    body.bytes = std::make_shared<const std::string>(*o.body);
+    if (o.status) res.status = o.status;
+  } else if (has && o.generatedBytes >= 0) {
     body.total = static_cast<size_t>(o.generatedBytes);
     if (o.status) res.status = o.status;
   } else if (has && (o.status != 0 || !o.location.empty())) {
@@ -263,16 +273,22 @@ void DevServer::handle(const httplib::Request& req, httplib::Response& res) {
 
   if (body.bytes && !o.chunked && !body.cut() && body.trickle <= 0) {
     res.set_content(*body.bytes, type);
+    std::lock_guard<std::mutex> lock(mutex_);
+    sent_[req.path] += static_cast<long long>(body.total);
     return;
   }
   // Writes one piece per call; false ends the answer there and closes the connection.
-  auto piece = [this, body](size_t offset, size_t room, httplib::DataSink& sink) {
+  auto piece = [this, body, path = req.path](size_t offset, size_t room, httplib::DataSink& sink) {
     size_t n = std::min({room, body.stopAt() - offset, size_t{64 * 1024}});
     if (body.trickle > 0) {
       n = std::min(n, static_cast<size_t>(std::max(1, body.trickle / 10)));
       if (!sleepUnlessStopping(100)) return false;
     }
     std::string s = body.slice(offset, n);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      sent_[path] += static_cast<long long>(s.size());
+    }
     return sink.write(s.data(), s.size());
   };
   if (o.chunked) {

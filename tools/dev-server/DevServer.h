@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -38,6 +39,8 @@ struct Override {
   int trickleBytesPerSecond = 0;
   /// Extra answer headers (for example Set-Cookie).
   std::multimap<std::string, std::string> headers{};
+  /// Answer 200 (or status) with exactly these bytes instead of the file (a hostile picture).
+  std::optional<std::string> body{};
 };
 
 /// Serves `root` on 127.0.0.1 from its own thread. Only regular files inside the root are served:
@@ -75,6 +78,9 @@ class DevServer {
   /// Requests that reached `path` since start (any answer).
   int requestCount(const std::string& path) const;
   void resetCounts();
+  /// Body bytes handed to the connection for `path` since start (what a client that stops reading early
+  /// was spared, less what the socket buffers took).
+  long long bytesSent(const std::string& path) const;
   /// The headers of the latest request to `path` (names as the client sent them).
   std::multimap<std::string, std::string> lastHeaders(const std::string& path) const;
 
@@ -103,6 +109,7 @@ class DevServer {
   std::atomic<bool> stopping_{false};
   std::map<std::string, Override> overrides_;
   std::map<std::string, int> counts_;
+  std::map<std::string, long long> sent_;
   std::map<std::string, std::multimap<std::string, std::string>> lastHeaders_;
   std::function<void(const std::string&)> log_;
 };

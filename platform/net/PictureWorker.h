@@ -1,0 +1,59 @@
+// Decodes downloaded pictures on a worker thread so that the frame never waits on a decoder.
+// Game thread only (apart from the worker itself); polled once a frame by the web client.
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Texture.h"
+#include "platform/net/PictureLimits.h"
+
+namespace eng::net {
+
+class PictureWorker {
+ public:
+  /// A decode that runs longer than `timeout` is abandoned. A thread stuck inside a decoder
+  /// cannot be stopped, only left behind; after `maxAbandoned` of them every further picture of
+  /// the run is refused rather than leaving more threads behind.
+  PictureWorker(std::chrono::milliseconds timeout, int maxAbandoned);
+  /// Stops the worker. A decode still running is left to finish on its own, its result unused.
+  ~PictureWorker();
+  PictureWorker(const PictureWorker&) = delete;
+  PictureWorker& operator=(const PictureWorker&) = delete;
+
+  struct Job;
+  using JobPtr = std::shared_ptr<Job>;
+
+  /// Queues the bytes for decoding (checked already). The job is done once poll() says so.
+  JobPtr submit(std::string bytes, const PictureLimits& limits);
+  /// Takes the job out of the queue, or leaves its running decode to be ignored.
+  void drop(const JobPtr& job);
+  /// Finishes decoded jobs and abandons overdue ones; returns the jobs that became done.
+  std::vector<JobPtr> poll();
+
+  static bool done(const Job& job);
+  /// The texture of a done job; null when it failed (error() says why).
+  static TexturePtr texture(const Job& job);
+  static const std::string& error(const Job& job);
+
+  /// Jobs queued or decoding.
+  size_t pending() const { return jobs_.size(); }
+  int abandoned() const { return abandoned_; }
+  /// True once maxAbandoned decodes have been left behind.
+  bool stopped() const { return abandoned_ >= maxAbandoned_; }
+
+ private:
+  struct Lane;
+  void startLane();
+  void abandonLane();
+
+  std::chrono::milliseconds timeout_;
+  int maxAbandoned_;
+  int abandoned_ = 0;
+  std::shared_ptr<Lane> lane_;
+  std::vector<JobPtr> jobs_;  // in submission order
+};
+
+}  // namespace eng::net

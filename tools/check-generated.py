@@ -1,0 +1,56 @@
+#!/usr/bin/env python3
+"""Runs every generator under tools/scenegen/ in a copy of the repository's authored files and compares
+what each writes with the file in the repository, so a generator and its output never drift apart.
+
+    check-generated.py REPO      exit status 1 and a line per file when they differ"""
+import filecmp, os, shutil, subprocess, sys, tempfile
+
+# What the generators read and write, copied as they stand.
+TREES = ["tools/scenegen", "assets/scenes", "assets/templates", "assets/art", "tests/scripts"]
+
+
+def generators(folder):
+    names = sorted(f for f in os.listdir(folder) if f.endswith(".py"))
+    scripts = [n for n in names if n.endswith("_script.py")]
+    # Scenes first; the level scripts read scenes, and the flow script reads both.
+    order = [n for n in names if n not in scripts] + [n for n in scripts if n != "flow_script.py"]
+    if "flow_script.py" in scripts:
+        order.append("flow_script.py")
+    return order
+
+
+def main():
+    repo = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else ".")
+    failed = 0
+    with tempfile.TemporaryDirectory() as tmp:
+        for tree in TREES:
+            if os.path.isdir(os.path.join(repo, tree)):
+                shutil.copytree(os.path.join(repo, tree), os.path.join(tmp, tree))
+        folder = os.path.join(tmp, "tools", "scenegen")
+        ran = 0
+        for g in generators(folder):
+            with open(os.path.join(folder, g)) as f:
+                if "open(" not in f.read():
+                    continue  # a module the generators import (it writes nothing)
+            subprocess.run([sys.executable, os.path.join(folder, g)], check=True, cwd=tmp,
+                           stdout=subprocess.DEVNULL)
+            ran += 1
+        for tree in TREES[1:]:
+            for dirpath, _, files in os.walk(os.path.join(tmp, tree)):
+                for f in files:
+                    made = os.path.join(dirpath, f)
+                    rel = os.path.relpath(made, tmp)
+                    kept = os.path.join(repo, rel)
+                    if not os.path.exists(kept):
+                        print(f"{rel}: written by a generator but not in the repository")
+                        failed += 1
+                    elif not filecmp.cmp(made, kept, shallow=False):
+                        print(f"{rel}: differs from what its generator writes (run tools/scenegen/*.py)")
+                        failed += 1
+    print(f"{ran} generators ran; {failed} files differ")
+    print(f"{1 if not failed else 0} passed, {1 if failed else 0} failed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
