@@ -217,8 +217,9 @@ SqlitePrefStore::Fault SqlitePrefStore::openReadOnly(std::map<std::string, int>&
 
 SqlitePrefStore::Fault SqlitePrefStore::loadValues(std::map<std::string, int>& loaded, std::string& reason) {
   sqlite3_stmt* st = nullptr;
-  int rc = sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", -1,
-                              &st, nullptr);
+  // The table as SQLite itself sees it: it builds its schema from the stored CREATE text, so a schema
+  // row whose type or name column is damaged still gives a table that CREATE TABLE IF NOT EXISTS keeps.
+  int rc = sqlite3_prepare_v2(db_, "SELECT count(*) FROM pragma_table_info('prefs')", -1, &st, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_step(st);
   if (rc != SQLITE_ROW) {
     Fault fault = faultOf(rc, reason);

@@ -357,8 +357,11 @@ PictureResult decodePicture(const void* data, size_t size, const PictureLimits& 
   initDecoders();
   SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
   if (!rw) return {nullptr, std::string("picture does not decode (") + SDL_GetError() + ")"};
-  // The sniffed type, so that no other of SDL_image's decoders ever sees downloaded bytes.
-  SurfacePtr decoded(IMG_LoadTyped_RW(rw, 1, format == PictureFormat::Png ? "PNG" : "JPG"));
+  // The sniffed format's own loader: IMG_LoadTyped_RW would still hand bytes that its own test does not
+  // take for that format to any other decoder that claims them (a "JPEG" holding "<svg" is rasterised
+  // as SVG at whatever size it declares).
+  RwPtr src(rw);
+  SurfacePtr decoded(format == PictureFormat::Png ? IMG_LoadPNG_RW(src.get()) : IMG_LoadJPG_RW(src.get()));
   if (!decoded) return {nullptr, std::string("picture does not decode (") + IMG_GetError() + ")"};
   return toTexture(decoded.get(), limits);
 }

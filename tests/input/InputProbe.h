@@ -13,6 +13,8 @@ class InputProbe : public eng::Component {
   std::map<std::string, int> counts;
   std::vector<std::string> events;    // pointer events in order: "enter", "down", ...
   std::vector<std::string> overlaps;  // overlap events in order: "overlapEnter B", ...
+  /// Also gets each overlap event; outlives the probe when its object is removed.
+  std::vector<std::string>* overlapsAlsoInto = nullptr;
 
   int n(const std::string& what) const {
     auto it = counts.find(what);
@@ -41,6 +43,7 @@ class InputProbe : public eng::Component {
   void note(const std::string& what, eng::Collider2D& other) {
     ++counts[what];
     overlaps.push_back(what + " " + other.gameObject().name());
+    if (overlapsAlsoInto) overlapsAlsoInto->push_back(overlaps.back());
   }
 };
 

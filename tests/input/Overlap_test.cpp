@@ -1,6 +1,8 @@
 // Overlap enter, stay and exit per physics step (one per whole 0.02 s of game time).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cctype>
 #include <functional>
 
@@ -87,13 +89,15 @@ TEST_P(GoneAway, ContactsDropOnBothSidesWithoutAnExitAndComingBackEntersAfresh) 
   touchA();
   h.step(2, kStep);
   ASSERT_EQ(a().n("overlapStay"), 2);
-  InputProbe& probeB = b();
+  // B's probe may go with B, so its events are read from a list that stays.
+  std::vector<std::string> seenByB = b().overlaps;
+  b().overlapsAlsoInto = &seenByB;
   GetParam().leave(objB());
   h.step(3, kStep);
   EXPECT_EQ(a().n("overlapExit"), 0);
-  EXPECT_EQ(probeB.n("overlapExit"), 0);
+  EXPECT_EQ(std::count(seenByB.begin(), seenByB.end(), "overlapExit A"), 0);
   EXPECT_EQ(a().n("overlapStay"), 2);
-  EXPECT_EQ(probeB.n("overlapStay"), 2);
+  EXPECT_EQ(std::count(seenByB.begin(), seenByB.end(), "overlapStay A"), 2);
   if (!GetParam().comeBack) return;
   GetParam().comeBack(objB());
   h.step(1, kStep);
@@ -133,12 +137,14 @@ TEST_F(Overlap, OffAndOnAgainBetweenTwoStepsStillEntersAfresh) {
 
 TEST_F(Overlap, AnObjectRemovedInAStepTakesPartInNoLaterStepOfThatFrame) {
   a().removeOtherOnStay = true;
-  InputProbe& probeB = b();
+  // B's probe goes with B at the end of the frame, so its events are read from a list that stays.
+  std::vector<std::string> seenByB;
+  b().overlapsAlsoInto = &seenByB;
   touchA();
   h.step(1, 3 * kStep);  // three physics steps in one frame
   EXPECT_EQ(a().overlaps, (std::vector<std::string>{"overlapEnter B", "overlapStay B"}));
   // B's own stay of that first step came after A removed it: it gets none.
-  EXPECT_EQ(probeB.overlaps, (std::vector<std::string>{"overlapEnter A"}));
+  EXPECT_EQ(seenByB, (std::vector<std::string>{"overlapEnter A"}));
   EXPECT_EQ(h.path("Holder/B"), nullptr);
 }
 

@@ -148,6 +148,17 @@ TEST_F(Images, BadBytesAreErrorsNotCrashes) {
   EXPECT_FALSE(eng::decodePicture(nullptr, 0).ok());
 }
 
+TEST_F(Images, OnlyTheSniffedFormatsDecoderSeesTheBytes) {
+  // JPEG signature and a frame header, then an SVG: no JPEG decoder takes it, and before the fix
+  // SDL_image handed it on to its SVG reader, which rasterised it at the size the SVG declares.
+  const std::string bytes = std::string("\xff\xd8\xff\xce\x74\x24\x1e\x01\x5b\x04\x04", 11) +
+                            R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20">)"
+                            R"(<rect width="40" height="20" fill="red"/></svg>)";
+  eng::PictureResult r = eng::decodePicture(bytes.data(), bytes.size());
+  EXPECT_FALSE(r.ok());
+  EXPECT_EQ(r.error.rfind("picture does not decode", 0), 0u) << r.error;
+}
+
 // ---- SVG ----
 
 /// 40 x 20 at its own size: red over blue.

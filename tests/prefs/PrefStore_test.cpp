@@ -178,6 +178,27 @@ TEST_F(SqlitePrefStoreTest, ValuesSurviveReopening) {
   EXPECT_TRUE(Log::lines().empty());
 }
 
+TEST_F(SqlitePrefStoreTest, ValuesSurviveASchemaRowThatSqliteReadsPast) {
+  { SqlitePrefStore store(dir_); store.setInt("Scene", 3); }
+  // Damage found by fuzzing: the schema row's type spelled "tabLe". SQLite builds the table from the
+  // row's CREATE text all the same; a store that looked for type 'table' read no value and kept none.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((dir_ / SqlitePrefStore::kFileName).c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "PRAGMA writable_schema=ON; UPDATE sqlite_master SET type = 'tabLe' WHERE name = 'prefs'",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  {
+    SqlitePrefStore store(dir_);
+    EXPECT_EQ(store.getInt("Scene"), 3);
+    store.setInt("UnlockLevel2", 1);
+  }
+  SqlitePrefStore reopened(dir_);
+  EXPECT_FALSE(reopened.inMemory());
+  EXPECT_EQ(reopened.getInt("Scene"), 3);
+  EXPECT_EQ(reopened.getInt("UnlockLevel2"), 1);
+}
+
 TEST_F(SqlitePrefStoreTest, DeleteAllIsOnDisk) {
   {
     SqlitePrefStore store(dir_);

@@ -15,7 +15,7 @@ def button(name, art, x, method):
         {"type": "ButtonControl", "MethodCallback": method}]}
 
 
-for n in [0, 7, 8]:
+for n in [7]:
     objects = [
         {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
          "components": [{"type": "Camera", "orthographicSize": 3, "aspect": 1.6666667}]},
