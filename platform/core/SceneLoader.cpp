@@ -311,7 +311,7 @@ std::vector<std::string> World::installScene(std::vector<std::unique_ptr<GameObj
   for (GameObject* r : std::vector<GameObject*>(roots_))
     if (!r->persistent_) destroy(r);
   processRemovals();
-  pairs_.clear();
+  contacts_.clear();
   pressTarget_.reset();
   hover_.reset();
   pressButton_.reset();

@@ -17,7 +17,7 @@ World::~World() {
   // Tear down without handlers: tasks and components go with their objects.
   calls_.clear();
   tweens_.clear();
-  pairs_.clear();
+  contacts_.clear();
   roots_.clear();
   objects_.clear();
   if (g_current == this) g_current = nullptr;
@@ -64,12 +64,14 @@ void World::markRemoving(GameObject* o) {
 void World::destroy(GameObject* o) {
   if (!o || o->removing_) return;
   markRemoving(o);
+  ++phaseChanges_;
   removalsPending_ = true;
 }
 
 void World::destroy(Component* c) {
   if (!c || c->removing_) return;
   c->removing_ = true;
+  ++phaseChanges_;
   removalsPending_ = true;
 }
 
@@ -180,6 +182,7 @@ void World::activateSubtree(GameObject* o) {
 
 void World::deactivateSubtree(GameObject* o, bool root) {
   if (!root && !o->active_) return;  // was inactive already
+  ++phaseChanges_;
   for (size_t i = 0; i < o->components_.size(); ++i) {
     Component* c = o->components_[i].get();
     if (c->enabledCalled_) {
@@ -270,70 +273,16 @@ void World::runTasks() {
 // ---- tweens ----
 
 void World::tween(Component* owner, GameObject* target, const TweenSpec& spec) {
-  if (!target) return;
-  RunningTween t;
-  t.owner = Ref<Component>(owner);
-  t.target = Ref<GameObject>(target);
-  t.spec = spec;
-  t.fromWorld = target->worldPosition();
-  t.fromLocal = target->localPosition();
-  t.fromScale = target->localScale();
-  t.fromEuler = target->localEuler();
-  if (spec.euler) t.toEuler = *spec.euler;
-  if (spec.eulerBy) t.toEuler = t.fromEuler + *spec.eulerBy;
-  // It starts now, in whatever phase of the frame it was made, and ends by the timed calls' rule.
-  t.start = time_;
-  t.duration = spec.duration > 0 ? decimalOf(spec.duration) : 0;
-  tweens_.push_back(std::move(t));
+  tweens_.start(time_, owner, target, spec);
 }
 
-void World::killTweens(GameObject* target) {
-  std::erase_if(tweens_, [&](const RunningTween& t) { return t.target.get() == target; });
-}
+void World::killTweens(GameObject* target) { tweens_.kill(target); }
 
-void World::killTweens(Component* owner, GameObject* target) {
-  std::erase_if(tweens_, [&](const RunningTween& t) { return t.target.get() == target && t.owner.get() == owner; });
-}
+void World::killTweens(Component* owner, GameObject* target) { tweens_.kill(owner, target); }
 
-size_t World::tweenCount(const GameObject* target) const {
-  size_t n = 0;
-  for (auto& t : tweens_)
-    if (t.target.get() == target) ++n;
-  return n;
-}
+size_t World::tweenCount(const GameObject* target) const { return tweens_.count(target); }
 
-void World::runTweens() {
-  std::vector<RunningTween> done;
-  size_t n = tweens_.size();
-  for (size_t i = 0; i < n; ++i) {
-    RunningTween& t = tweens_[i];
-    GameObject* o = t.target.get();
-    if (!o || o->removing_) {
-      t.over = true;  // dropped
-      continue;
-    }
-    double passed = time_ - t.start;
-    bool ends = passed >= t.duration - kTimeTolerance;
-    float u = ends ? 1.0f : static_cast<float>(std::clamp(passed / t.duration, 0.0, 1.0));
-    float e = ends ? 1.0f : t.spec.linear ? u : easeOutQuad(u);
-    if (t.spec.worldPosition) o->setWorldPosition(lerp(t.fromWorld, *t.spec.worldPosition, e));
-    if (t.spec.localPosition) o->setLocalPosition(lerp(t.fromLocal, *t.spec.localPosition, e));
-    if (t.spec.localScale) o->setLocalScale(lerp(t.fromScale, *t.spec.localScale, e));
-    if (t.spec.euler || t.spec.eulerBy) o->setLocalEuler(lerp(t.fromEuler, t.toEuler, e));
-    if (ends) {
-      done.push_back(t);
-      t.over = true;
-    }
-  }
-  std::erase_if(tweens_, [](const RunningTween& t) { return t.over; });
-  for (auto& t : done) {
-    Component* c = t.owner.get();
-    if (t.spec.onComplete.empty() || !c || c->pendingRemoval()) continue;
-    if (!c->call(t.spec.onComplete))
-      Log::line("Tween: " + (c->type_ ? c->type_->name : std::string("component")) + " has no method " +
-                t.spec.onComplete);
-  }
-}
+void World::runTweens() { tweens_.run(time_, kTimeTolerance); }
 
 void World::runAnimators(float dt) {
   componentsInOrder();
@@ -402,17 +351,25 @@ void World::runPhysics() {
 bool World::inContactPhase(const Collider2D* c) { return c && c->created_ && c->isActiveAndEnabled(); }
 
 void World::dropContacts(const Collider2D& c) {
-  std::erase_if(pairs_, [&](const auto& kv) { return kv.second.a.get() == &c || kv.second.b.get() == &c; });
+  ++phaseChanges_;
+  contacts_.drop(c);
 }
 
 void World::deliverOverlap(Collider2D& self, Collider2D& other, int kind) {
+  // By position, among the components there at the start: any added meanwhile come after them, and
+  // none goes before the end of the frame.
+  // The caller saw both sides take part; only a handler that ran since can have changed that.
   GameObject& o = self.gameObject();
-  std::vector<Component*> list;
-  for (auto& c : o.components_) list.push_back(c.get());
-  for (Component* c : list) {
+  const size_t n = o.components_.size();
+  uint64_t seen = phaseChanges_;
+  for (size_t i = 0; i < n && i < o.components_.size(); ++i) {
+    Component* c = o.components_[i].get();
     // A handler that disables, deactivates or removes either side ends the delivery there.
-    if (!inContactPhase(&self) || !inContactPhase(&other)) return;
-    if (!c->created_ || c->pendingRemoval()) continue;
+    if (phaseChanges_ != seen) {
+      if (!inContactPhase(&self) || !inContactPhase(&other)) return;
+      seen = phaseChanges_;
+    }
+    if (!c->created_ || c->removing_ || o.removing_) continue;
     if (kind == 0) c->onOverlapEnter(other);
     else if (kind == 1) c->onOverlapStay(other);
     else c->onOverlapExit(other);
@@ -421,42 +378,7 @@ void World::deliverOverlap(Collider2D& self, Collider2D& other, int kind) {
 
 void World::physicsStep() {
   componentsInOrder();
-  std::vector<Collider2D*> cols;
-  for (Collider2D* col : colliders_)
-    if (col->created_ && col->isActiveAndEnabled()) cols.push_back(col);
-  std::map<std::pair<uint64_t, uint64_t>, Pair> now;
-  if (physics_ && cols.size() > 1) {
-    for (auto [i, j] : physics_->overlappingPairs(cols)) {
-      Collider2D* a = cols[i];
-      Collider2D* b = cols[j];
-      if (&a->gameObject() == &b->gameObject()) continue;
-      if (a->seq_ > b->seq_) std::swap(a, b);
-      now[{a->seq_, b->seq_}] = {Ref<Collider2D>(a), Ref<Collider2D>(b)};
-    }
-  }
-  // Pairs that came apart: an exit to both sides, when both still take part. A side that was
-  // disabled, deactivated or removed has had its contacts dropped without one.
-  std::vector<Pair> ended;
-  for (auto& [key, p] : pairs_)
-    if (!now.count(key)) ended.push_back(p);
-  auto previous = std::move(pairs_);
-  pairs_ = now;
-  auto both = [](const Pair& p) { return inContactPhase(p.a.get()) && inContactPhase(p.b.get()); };
-  for (const Pair& p : ended) {
-    if (both(p)) deliverOverlap(*p.a, *p.b, 2);
-    if (both(p)) deliverOverlap(*p.b, *p.a, 2);
-  }
-  for (auto& [key, p] : now) {
-    bool isNew = !previous.count(key);
-    for (int kind : {0, 1}) {
-      if (kind == 0 && !isNew) continue;
-      // A handler may have taken either side out of this step (or dropped the pair) meanwhile.
-      if (!both(p) || !pairs_.count(key)) break;
-      deliverOverlap(*p.a, *p.b, kind);
-      if (!both(p) || !pairs_.count(key)) break;
-      deliverOverlap(*p.b, *p.a, kind);
-    }
-  }
+  contacts_.step(*this, physics_, colliders_);
 }
 
 namespace {

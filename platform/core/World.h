@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "platform/core/Animator.h"
+#include "platform/core/Contacts.h"
 #include "platform/core/Object.h"
 #include "platform/core/Parts.h"
 #include "platform/core/Tween.h"
+#include "platform/core/Tweens.h"
 
 namespace eng {
 
@@ -32,8 +34,10 @@ class PhysicsBackend {
   virtual ~PhysicsBackend() = default;
   virtual bool containsPoint(const Collider2D& c, Vec2 worldPoint) = 0;
   virtual bool overlaps(const Collider2D& a, const Collider2D& b) = 0;
-  /// Overlapping pairs (i < j) among the given enabled colliders.
-  virtual std::vector<std::pair<int, int>> overlappingPairs(const std::vector<Collider2D*>& colliders) = 0;
+  /// Sets `out` to the overlapping pairs (i < j, sorted) among the given enabled colliders. `out` is the
+  /// caller's, kept between steps so that a settled scene allocates nothing.
+  virtual void overlappingPairs(const std::vector<Collider2D*>& colliders,
+                                std::vector<std::pair<int, int>>& out) = 0;
 };
 
 /// Sound output, provided by the device layer. Core's own RecordingAudio serves headless tests.
@@ -237,6 +241,7 @@ class World {
   friend class GameObject;
   friend class Component;
   friend class SceneBuilder;
+  friend class Contacts;
 
   struct TimedCall {
     Ref<Component> c;
@@ -245,17 +250,6 @@ class World {
     double due;
     double interval;  // < 0: once
     uint64_t seq;
-  };
-  struct RunningTween {
-    Ref<Component> owner;
-    Ref<GameObject> target;
-    TweenSpec spec;
-    Vec3 fromWorld, fromLocal, fromScale, fromEuler, toEuler;
-    double start = 0, duration = 0;  // game time
-    bool over = false;
-  };
-  struct Pair {
-    Ref<Collider2D> a, b;
   };
 
   void attachRoot(GameObject* o, size_t index);
@@ -286,10 +280,10 @@ class World {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;
   std::vector<TimedCall> calls_;
-  std::vector<RunningTween> tweens_;
+  Tweens tweens_;
   std::vector<Component*> pendingStart_;
   std::vector<Ref<Component>> taskOwners_;
-  std::map<std::pair<uint64_t, uint64_t>, Pair> pairs_;
+  Contacts contacts_;
   std::vector<std::function<void()>> pollers_;
   std::map<std::type_index, void*> services_;
   std::vector<Component*> order_;
@@ -305,6 +299,9 @@ class World {
   uint64_t seq_ = 0;
   uint64_t callSeq_ = 0;
   bool removalsPending_ = false;
+  // Counts what can take a collider out of the contact phase (disable, deactivation, removal), so
+  // that overlap delivery re-checks both sides only after one of them.
+  uint64_t phaseChanges_ = 0;
 
   double time_ = 0, unscaledTime_ = 0, physicsAcc_ = 0;
   float dt_ = 0, unscaledDt_ = 0, timeScale_ = 1;

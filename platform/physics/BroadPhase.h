@@ -1,5 +1,5 @@
-// Finds the overlapping pairs among a step's colliders: sort and sweep on x of their bounds, then the
-// exact test of Geometry.h.
+// Finds the overlapping pairs among a step's colliders: sort and sweep on x of their bounds within bands
+// of y, then the exact test of Geometry.h.
 #pragma once
 #include <compare>
 #include <span>
@@ -29,10 +29,14 @@ class BroadPhase {
   struct Entry {
     float minX, maxX, minY, maxY;
     int index;
+    int band = 0;  // of y, see findPairs
   };
   std::vector<WorldShape> world_;
-  std::vector<Entry> sweep_;
-  std::vector<Pair> pairs_;
+  std::vector<Entry> entries_;  // by position; index -1 for a degenerate shape
+  std::vector<Entry> sweep_;    // the valid ones by minX
+  std::vector<int> order_;      // positions in the last step's sweep order
+  std::vector<int> starts_, candidates_;
+  std::vector<Pair> found_, pairs_;
 };
 
 }  // namespace eng::phys

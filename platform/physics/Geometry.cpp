@@ -14,6 +14,11 @@ bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 // In double so that quarter turns come out exact to float precision (cos 90 is 6e-17, not 4e-8).
 void turn(float deg, float& c, float& s) {
+  if (deg == 0) {  // most colliders: the same figures as below, without the trigonometry
+    c = 1;
+    s = 0;
+    return;
+  }
   const double r = std::fmod(static_cast<double>(deg), 360.0) * std::numbers::pi / 180.0;
   c = static_cast<float>(std::cos(r));
   s = static_cast<float>(std::sin(r));
@@ -95,6 +100,7 @@ bool containsPoint(const ShapeDesc& shape, Vec2 worldPoint) {
 
 bool overlaps(const WorldShape& a, const WorldShape& b) {
   if (!a.valid || !b.valid) return false;
+  if (unturnedBox(a) && unturnedBox(b)) return unturnedBoxesOverlap(a, b);
   // Relative to a's centre, so that far-out scenes keep their precision.
   const B2Form fa(a, {0, 0}, 0);
   const B2Form fb(b, b.center - a.center, 0);
@@ -108,6 +114,9 @@ Aabb bounds(const WorldShape& w) {
     constexpr float inf = std::numeric_limits<float>::infinity();
     return {{inf, inf}, {-inf, -inf}};
   }
+  if (unturnedBox(w))  // the corners Box2D would compute
+    return {{w.center.x - w.halfExtents.x, w.center.y - w.halfExtents.y},
+            {w.center.x + w.halfExtents.x, w.center.y + w.halfExtents.y}};
   const B2Form form(w, w.center, 0);
   b2AABB box;
   form.shape()->ComputeAABB(&box, form.xf, 0);

@@ -1,6 +1,9 @@
 // World-space geometry of the 2D colliders: point tests, overlap tests and bounds of boxes and circles.
 // Pure functions over value types; Box2D's collision functions do the exact work behind them.
 #pragma once
+#include <algorithm>
+#include <limits>
+
 #include "platform/core/Math.h"
 
 namespace eng::phys {
@@ -67,6 +70,22 @@ bool containsPoint(const WorldShape& shape, Vec2 worldPoint);
 /// Boxes are exact (no rounding skin). A degenerate shape overlaps nothing.
 bool overlaps(const ShapeDesc& a, const ShapeDesc& b);
 bool overlaps(const WorldShape& a, const WorldShape& b);
+
+/// A box with no turn: its overlaps need no Box2D iteration.
+inline bool unturnedBox(const WorldShape& w) { return w.kind == ShapeDesc::Kind::Box && w.cos == 1 && w.sin == 0; }
+
+/// `overlaps` for two valid unturned boxes: the distance between the boxes whose corners Box2D would place
+/// (b's rounded to float relative to a's centre), computed exactly, against Box2D's touching gap.
+inline bool unturnedBoxesOverlap(const WorldShape& a, const WorldShape& b) {
+  const Vec2 d = b.center - a.center;
+  const double gapX = std::max(static_cast<double>(d.x - b.halfExtents.x) - a.halfExtents.x,
+                               -static_cast<double>(a.halfExtents.x) - static_cast<double>(d.x + b.halfExtents.x));
+  const double gapY = std::max(static_cast<double>(d.y - b.halfExtents.y) - a.halfExtents.y,
+                               -static_cast<double>(a.halfExtents.y) - static_cast<double>(d.y + b.halfExtents.y));
+  const double gx = std::max(gapX, 0.0), gy = std::max(gapY, 0.0);
+  constexpr double touch = 10.0 * static_cast<double>(std::numeric_limits<float>::epsilon());
+  return gx * gx + gy * gy < touch * touch;
+}
 
 /// Tight world bounds of the shape; `empty()` for a degenerate shape.
 Aabb bounds(const ShapeDesc& shape);

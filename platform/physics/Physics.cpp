@@ -28,12 +28,12 @@ bool Box2DPhysics::overlaps(const Collider2D& a, const Collider2D& b) {
   return phys::overlaps(shapeOf(a), shapeOf(b));
 }
 
-std::vector<std::pair<int, int>> Box2DPhysics::overlappingPairs(const std::vector<Collider2D*>& colliders) {
+void Box2DPhysics::overlappingPairs(const std::vector<Collider2D*>& colliders,
+                                    std::vector<std::pair<int, int>>& out) {
   shapes_.clear();
   for (auto* c : colliders) shapes_.push_back(shapeOf(*c));
-  std::vector<std::pair<int, int>> out;
+  out.clear();
   for (const Pair& p : broad_.findPairs(shapes_)) out.push_back({p.first, p.second});
-  return out;
 }
 
 }  // namespace eng::phys

@@ -13,7 +13,7 @@ class Box2DPhysics : public PhysicsBackend {
  public:
   bool containsPoint(const Collider2D& c, Vec2 worldPoint) override;
   bool overlaps(const Collider2D& a, const Collider2D& b) override;
-  std::vector<std::pair<int, int>> overlappingPairs(const std::vector<Collider2D*>& colliders) override;
+  void overlappingPairs(const std::vector<Collider2D*>& colliders, std::vector<std::pair<int, int>>& out) override;
 
  private:
   BroadPhase broad_;

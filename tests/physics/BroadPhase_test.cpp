@@ -97,6 +97,12 @@ TEST(BroadPhase, SmallLists) {
       {"degenerate ones pair with nothing", {a, flat, nan, huge, b, huge, nan}, {{0, 4}}},
       {"the same shape twice", {a, a}, {{0, 1}}},
       {"gap below Box2D's touching rule", {a, box({1, 1}, {1.0000005f, 0})}, {{0, 1}}},
+      // More bands of y than the sweep keeps apart: the far ones share one and still pair exactly.
+      {"tiny shapes far apart in y",
+       {box({1e-3f, 1e-3f}, {0, 0}), box({1e-3f, 1e-3f}, {0, 2000}), box({1e-3f, 1e-3f}, {5e-4f, 2000}),
+        box({1e-3f, 1e-3f}, {0, 1999})},
+       {{1, 2}}},
+      {"a tall shape widens the bands", {box({0.2f, 6}, {0, 0}), a, box({1, 1}, {0.3f, 2.9f}), far}, {{0, 1}, {0, 2}}},
   };
   BroadPhase broad;
   for (const SmallCase& s : cases) {

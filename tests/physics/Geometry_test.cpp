@@ -108,6 +108,10 @@ TEST(Geometry, Overlaps) {
       {"boxes touching corners", unit, box({1, 1}, {1, 1}), true},
       {"boxes a hair apart", unit, box({1, 1}, {1.001f, 0}), false},
       {"boxes closer than Box2D's touching gap", unit, box({1, 1}, {1.0000005f, 0}), true},
+      {"boxes just past Box2D's touching gap", unit, box({1, 1}, {1.0000015f, 0}), false},
+      {"corners within the touching gap", unit, box({1, 1}, {1.0000005f, -1.0000005f}), true},
+      // Each axis alone is within the gap, the corners' distance is not.
+      {"corners past the touching gap", unit, box({1, 1}, {1.000001f, 1.000001f}), false},
       {"turned box reaches further", diamond, box({1, 1}, {1.9f, 0}), true},
       {"same box unturned does not", box({2, 2}), box({1, 1}, {1.9f, 0}), false},
       {"turned box corner short of a box", diamond, box({1, 1}, {1.95f, 0}), false},
