@@ -76,6 +76,13 @@ TEST_F(Play7, TheScriptDressesThePuppyStepByStepToTheSuccessDisplay) {
   EXPECT_EQ(h.prefs.getInt("Collar"), 1);
   EXPECT_EQ(h.prefs.getInt("Tag"), 1);
   EXPECT_EQ(h.prefs.getInt("Ball"), 1);
+
+  // Nothing else reaches the finale: the next-level button opens level 8.
+  h.run(0.6f);
+  eng::Vec3 next = h.path("Success/NextButton")->worldPosition();
+  h.tap({next.x, next.y});
+  h.run(0.3f);
+  EXPECT_EQ(h.world.sceneName(), "Play8");
 }
 
 }  // namespace

@@ -127,9 +127,10 @@ TEST_F(ShellScenes, IntroTermsOkLeadsToTheStartScreenWhichLeadsOn) {
   tapAndWait("TermOfUse1/Ok");
   ASSERT_EQ(h.world.sceneName(), "HomeLoading");
   h.step();
+  // A first-time player starts at the easiest level, which writes no key of its own.
   tapAndWait("Start");
-  EXPECT_EQ(h.world.sceneName(), "Loading");
-  EXPECT_EQ(h.prefs.getInt("Scene"), 1);
+  EXPECT_EQ(h.world.sceneName(), "Play0");
+  EXPECT_EQ(h.prefs.getInt("Scene"), 0);
 }
 
 TEST_F(ShellScenes, TheBackKeyClosesTheTermsPopupBeforeTheDialogAndTheCrossPutsItAway) {

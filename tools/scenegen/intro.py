@@ -5,8 +5,8 @@
 "TermOfUse1" when the remote policy switch asks for it (always, without the services object). Its OK
 loads "HomeLoading"; its cross puts it away, and the big play button behind it goes on the same way. The
 privacy button (online, switched on) opens the second popup, "TermOfUse2", with the maker's privacy page.
-"HomeLoading" is the start screen: the big play button launches level 1, the home button goes back to
-the menu.
+"HomeLoading" is the start screen a first-time player reaches through the terms: the big play button opens
+level 0, the easiest (its success display leads on to level 1), the home button goes back to the menu.
 """
 import json, os, sys
 
@@ -88,10 +88,11 @@ home_loading = [
     {"name": "Puppy", "position": [-2.2, -0.7, 0], "components": [sprite("art/puppy_happy.svg", 2)]},
     {"name": "Start", "position": [2.0, -0.2, 0], "components": [
         sprite("art/shell_play.svg", 10), {"type": "CircleCollider2D", "radius": 1.05},
-        {"type": "ButtonControl", "MethodCallback": "HideBanner"}, press("Start/Go", "PlayGame1"),
+        {"type": "ButtonControl", "MethodCallback": "HideBanner"}, press("Start/Go", "Open"),
         {"type": "Animator", "clips": {"0": {"length": 1.2, "loop": True,
             "scale": [[0, [1, 1]], [0.6, [1.08, 1.08]], [1.2, [1, 1]]]}}}],
-     "children": [{"name": "Go", "components": [{"type": "ButtonControl", "MethodCallback": "HideBanner"}]}]},
+     "children": [{"name": "Go", "components": [{"type": "ButtonControl", "MethodCallback": "HideBanner"},
+                                                {"type": "OpenLevel", "scene": "Play0"}]}]},
     {"name": "HomeButton", "position": [4.3, -2.3, 0], "components": [
         sprite("art/btn_home.svg", 10), {"type": "CircleCollider2D", "radius": 0.6},
         {"type": "ButtonControl", "MethodCallback": "Home"}]},
