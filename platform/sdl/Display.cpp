@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstring>
 #include <memory>
 
 namespace eng::sdl {
@@ -19,13 +20,17 @@ bool Display::open(const DisplayOptions& o, std::string& error) {
   flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
 #endif
+  // SDL's offscreen driver (headless runs, and window runs in the tests) has no screen: drawing goes to
+  // the window's surface in software, without an OpenGL stack behind the framebuffer.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  bool offscreen = o.headless || (driver && std::strcmp(driver, "offscreen") == 0);
+  if (offscreen) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
   if (!window_) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
-  if (o.headless) {
-    // The offscreen driver has no GPU: the software renderer draws into the window's surface.
+  if (offscreen) {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   } else {
     Uint32 rf = SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
