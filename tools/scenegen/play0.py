@@ -11,6 +11,7 @@ import json, math, os, sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from success import success_display  # noqa: E402
+from common import obj, sprite  # noqa: E402
 from shell import with_shell  # noqa: E402
 
 here = os.path.dirname(os.path.abspath(__file__))
@@ -19,28 +20,6 @@ out = os.path.join(here, "..", "..", "assets", "scenes", "Play0.json")
 MOUTH = [-0.35, -0.79]  # where ActionObject's glide ends: the ball lands in the puppy's mouth
 PUPPY = [-0.35, -0.64, 0]  # the mouth is 0.15 below the middle of the puppy's picture
 BALL_HOME = [3.1, -1.55, 0]
-
-
-def sprite(path, order):
-    return {"type": "SpriteRenderer", "sprite": path, "sortingOrder": order}
-
-
-def obj(name, pos=None, comps=None, children=None, active=True, scale=None, rot=None, tag=None):
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if pos is not None:
-        o["position"] = pos
-    if scale is not None:
-        o["scale"] = scale
-    if rot is not None:
-        o["rotation"] = rot
-    if not active:
-        o["active"] = False
-    o["components"] = comps or []
-    if children:
-        o["children"] = children
-    return o
 
 
 def hint(name, art, pos, active=True, order=15, at=None, scale=None):

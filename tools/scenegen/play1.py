@@ -11,37 +11,13 @@ import json, math, os, sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from success import success_display  # noqa: E402
+from common import obj, sprite  # noqa: E402
 from shell import with_shell  # noqa: E402
 
 here = os.path.dirname(os.path.abspath(__file__))
 out = os.path.join(here, "..", "..", "assets", "scenes", "Play1.json")
 
 PUPPY = [-0.35, -0.79]  # where ActionObject's glide ends; the puppy sits there
-
-
-def sprite(path, order, color=None, enabled=True):
-    c = {"type": "SpriteRenderer", "sprite": path, "sortingOrder": order}
-    if color:
-        c["color"] = color
-    if not enabled:
-        c["enabled"] = False
-    return c
-
-
-def obj(name, pos=None, comps=None, children=None, active=True, scale=None, rot=None):
-    o = {"name": name}
-    if pos is not None:
-        o["position"] = pos
-    if scale is not None:
-        o["scale"] = scale
-    if rot is not None:
-        o["rotation"] = rot
-    if not active:
-        o["active"] = False
-    o["components"] = comps or []
-    if children:
-        o["children"] = children
-    return o
 
 
 def bob(length=1.0, lift=0.15):

@@ -14,6 +14,7 @@ import json, math, os, sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from success import success_display  # noqa: E402
+from common import obj, sprite  # noqa: E402
 from shell import with_shell  # noqa: E402
 
 here = os.path.dirname(os.path.abspath(__file__))
@@ -24,33 +25,6 @@ PUPPY = [0, -0.85, 0]
 PUPPY_SCALE = 1.2
 # The open mouth of play2_puppy.svg, in world units: upper teeth at -1.17, lower teeth at -1.47.
 MOUTH = [0, -1.32, 0]
-
-
-def sprite(path, order, color=None, enabled=True):
-    c = {"type": "SpriteRenderer", "sprite": path, "sortingOrder": order}
-    if color:
-        c["color"] = color
-    if not enabled:
-        c["enabled"] = False
-    return c
-
-
-def obj(name, pos=None, comps=None, children=None, active=True, scale=None, rot=None, tag=None):
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if pos is not None:
-        o["position"] = pos
-    if scale is not None:
-        o["scale"] = scale
-    if rot is not None:
-        o["rotation"] = rot
-    if not active:
-        o["active"] = False
-    o["components"] = comps or []
-    if children:
-        o["children"] = children
-    return o
 
 
 # hand_hint.svg's finger points down and to the left (-146 degrees), its tip 0.52 units from the centre.

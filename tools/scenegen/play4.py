@@ -12,6 +12,7 @@ import json, os, sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from success import success_display  # noqa: E402
+from common import obj, sprite  # noqa: E402
 from shell import with_shell  # noqa: E402
 
 here = os.path.dirname(os.path.abspath(__file__))
@@ -21,31 +22,6 @@ templates = os.path.join(root, "assets", "templates")
 
 PUPPY = [0, -0.75, 0]
 FADED = [0.45, 0.32, 0.6, 0.42]  # a place before its item is in it
-
-
-def sprite(path, order, color=None):
-    c = {"type": "SpriteRenderer", "sprite": path, "sortingOrder": order}
-    if color:
-        c["color"] = color
-    return c
-
-
-def obj(name, pos=None, comps=None, children=None, active=True, scale=None, rot=None, tag=None):
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if pos is not None:
-        o["position"] = pos
-    if scale is not None:
-        o["scale"] = scale
-    if rot is not None:
-        o["rotation"] = rot
-    if not active:
-        o["active"] = False
-    o["components"] = comps or []
-    if children:
-        o["children"] = children
-    return o
 
 
 def bob(p, d=(0, 0.15), length=1.0):

@@ -13,6 +13,7 @@ import json, os, sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from success import success_display  # noqa: E402
+from common import obj, sprite  # noqa: E402
 from shell import with_shell  # noqa: E402
 
 here = os.path.dirname(os.path.abspath(__file__))
@@ -22,31 +23,6 @@ PUPPY = [0, -0.4, 0]
 MOON = [-3.55, 1.45, 0]
 BOOK = [2.05, 1.72, 0]
 LAMP = [3.85, 0.55, 0]
-
-
-def sprite(path, order, color=None):
-    c = {"type": "SpriteRenderer", "sprite": path, "sortingOrder": order}
-    if color:
-        c["color"] = color
-    return c
-
-
-def obj(name, pos=None, comps=None, children=None, active=True, scale=None, rot=None, tag=None):
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if pos is not None:
-        o["position"] = pos
-    if scale is not None:
-        o["scale"] = scale
-    if rot is not None:
-        o["rotation"] = rot
-    if not active:
-        o["active"] = False
-    o["components"] = comps or []
-    if children:
-        o["children"] = children
-    return o
 
 
 def bob(p, d=(0, 0.15), length=1.0):

@@ -13,6 +13,7 @@ import json, math, os, sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from success import success_display  # noqa: E402
+from common import obj, sprite  # noqa: E402
 from shell import with_shell  # noqa: E402
 
 here = os.path.dirname(os.path.abspath(__file__))
@@ -25,28 +26,6 @@ SPONGE_HOME = [-3.75, 0.3, 0]
 BRUSH_HOME = [3.75, 0.9, 0]
 GIFT_HOME = [3.35, -1.85, 0]
 GIFT_OPEN = [1.45, -1.9, 0]
-
-
-def sprite(path, order):
-    return {"type": "SpriteRenderer", "sprite": path, "sortingOrder": order}
-
-
-def obj(name, pos=None, comps=None, children=None, active=True, scale=None, rot=None, tag=None):
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if pos is not None:
-        o["position"] = pos
-    if scale is not None:
-        o["scale"] = scale
-    if rot is not None:
-        o["rotation"] = rot
-    if not active:
-        o["active"] = False
-    o["components"] = comps or []
-    if children:
-        o["children"] = children
-    return o
 
 
 def hint(name, art, pos, active=True, order=15, at=None, scale=None):
