@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/core/Parts.h"
+#include "platform/core/BuiltinComponents.h"
 #include "platform/core/World.h"
 #include "play/paint/Paint.h"
 

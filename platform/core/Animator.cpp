@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Log.h"
-#include "platform/core/Parts.h"
+#include "platform/core/BuiltinComponents.h"
 #include "platform/core/World.h"
 
 namespace eng {

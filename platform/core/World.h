@@ -11,7 +11,7 @@
 #include "platform/core/Animator.h"
 #include "platform/core/Contacts.h"
 #include "platform/core/Object.h"
-#include "platform/core/Parts.h"
+#include "platform/core/BuiltinComponents.h"
 #include "platform/core/Tween.h"
 #include "platform/core/Tweens.h"
 

@@ -2,7 +2,7 @@
 // once the picture is painted in (Draw) or wiped away (Clear).
 #pragma once
 #include "platform/core/Object.h"
-#include "platform/core/Parts.h"
+#include "platform/core/BuiltinComponents.h"
 #include "play/paint/Paint.h"
 #include "play/steps/ActiveToPlay.h"
 

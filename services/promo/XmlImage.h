@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/core/Object.h"
-#include "platform/core/Parts.h"
+#include "platform/core/BuiltinComponents.h"
 
 class LoadXmlImage;
 class TestConnect;

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "main/Script.h"
-#include "platform/core/Parts.h"
+#include "platform/core/BuiltinComponents.h"
 #include "platform/sdl/PointerQueue.h"
 #include "support/Harness.h"
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "main/Script.h"
-#include "platform/core/Parts.h"
+#include "platform/core/BuiltinComponents.h"
 #include "platform/sdl/PointerQueue.h"
 #include "support/Harness.h"
 

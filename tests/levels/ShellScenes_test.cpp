@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/FullScreen.h"
-#include "platform/core/Parts.h"
+#include "platform/core/BuiltinComponents.h"
 #include "platform/device/Device.h"
 #include "support/Harness.h"
 

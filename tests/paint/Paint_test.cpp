@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "platform/core/Parts.h"
+#include "platform/core/BuiltinComponents.h"
 #include "support/Harness.h"
 
 using eng::Rgba8;

@@ -1,4 +1,4 @@
-#include "platform/core/Parts.h"
+#include "platform/core/BuiltinComponents.h"
 
 #include <algorithm>
 #include <cmath>
