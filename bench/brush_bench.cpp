@@ -3,8 +3,11 @@
 // pixel each frame. The upload is the copy into the display's picture that the renderer makes.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
+#include <map>
 #include <random>
+#include <tuple>
 #include <vector>
 
 #include "platform/core/BuiltinComponents.h"
@@ -72,33 +75,64 @@ struct Rubbing {
   }
 };
 
-void BM_RubFrame(benchmark::State& state) {
-  Rubbing rub(static_cast<int>(state.range(0)), state.range(1) != 0);
+// One frame of rubbing: the pass, the upload and the coverage reading.
+void rubFrame(Rubbing& rub) {
+  rub.pass();
+  rub.display.upload(*rub.paint->pictureTexture());
+  benchmark::DoNotOptimize(rub.paint->CheckPixel());
+}
+
+// The same frame the full-rescan way: the whole picture uploaded and recounted.
+void rubFrameFullRescan(Rubbing& rub) {
   eng::Texture& tex = *rub.paint->pictureTexture();
-  for (auto _ : state) {
-    rub.pass();
-    rub.display.upload(tex);
-    benchmark::DoNotOptimize(rub.paint->CheckPixel());
-  }
+  rub.pass();
+  tex.apply();
+  rub.display.upload(tex);
+  int64_t count = 0;
+  for (const eng::Rgba8& p : tex.data()) count += Paint::counted(p);
+  benchmark::DoNotOptimize(static_cast<float>(count) * 100.0f / static_cast<float>(rub.paint->CountPixels));
+}
+
+// Microseconds per frame over at least 0.2 s, measured once per case, for the ratios in the counters.
+double referenceMicros(int size, bool scattered, bool fullRescan) {
+  static std::map<std::tuple<int, bool, bool>, double> known;
+  auto key = std::make_tuple(size, scattered, fullRescan);
+  if (auto it = known.find(key); it != known.end()) return it->second;
+  Rubbing rub(size, scattered);
+  for (int i = 0; i < 64; ++i) fullRescan ? rubFrameFullRescan(rub) : rubFrame(rub);
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  int64_t frames = 0;
+  do {
+    for (int i = 0; i < 16; ++i, ++frames) fullRescan ? rubFrameFullRescan(rub) : rubFrame(rub);
+  } while (Clock::now() - start < std::chrono::milliseconds(200));
+  return known[key] = std::chrono::duration<double, std::micro>(Clock::now() - start).count() / frames;
+}
+
+// Counters: x_full_rescan, how many times faster than the full-rescan frame of the same case;
+// x_256, this frame's cost over the 256² frame of the same stroke (1 means flat).
+void BM_RubFrame(benchmark::State& state) {
+  const int size = static_cast<int>(state.range(0));
+  const bool scattered = state.range(1) != 0;
+  Rubbing rub(size, scattered);
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  for (auto _ : state) rubFrame(rub);
+  const double us =
+      std::chrono::duration<double, std::micro>(Clock::now() - start).count() / static_cast<double>(state.iterations());
+  state.counters["x_full_rescan"] = referenceMicros(size, scattered, true) / us;
+  state.counters["x_256"] = us / referenceMicros(256, scattered, false);
 }
 
 void BM_RubFrameFullRescan(benchmark::State& state) {
   Rubbing rub(static_cast<int>(state.range(0)), state.range(1) != 0);
-  eng::Texture& tex = *rub.paint->pictureTexture();
-  for (auto _ : state) {
-    rub.pass();
-    tex.apply();
-    rub.display.upload(tex);
-    int64_t count = 0;
-    for (const eng::Rgba8& p : tex.data()) count += Paint::counted(p);
-    benchmark::DoNotOptimize(static_cast<float>(count) * 100.0f / static_cast<float>(rub.paint->CountPixels));
-  }
+  for (auto _ : state) rubFrameFullRescan(rub);
 }
 
 // Arguments: picture size in pixels, and 1 for a brush that lands somewhere else every frame.
 BENCHMARK(BM_RubFrame)
     ->ArgNames({"size", "scattered"})
-    ->ArgsProduct({{256, 1024, 2048}, {0, 1}})
+    ->ArgsProduct({{256, 512, 1024, 2048}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RubFrameFullRescan)
     ->ArgNames({"size", "scattered"})

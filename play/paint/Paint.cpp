@@ -1,6 +1,7 @@
 #include "play/paint/Paint.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -20,6 +21,76 @@ inline int countedBit(eng::Rgba8 p) {
   std::memcpy(&v, &p, sizeof v);
   return ((v - 0x01010101u) & ~v & 0x80808080u) == 0;
 }
+
+// The word of a pixel with its alpha byte cleared, whatever the byte order.
+constexpr uint32_t kColourMask = std::bit_cast<uint32_t>(eng::Rgba8{255, 255, 255, 0});
+
+// One row of the brush rectangle, four pixels at a time where the compiler has vector types. Each
+// returns the change in counted pixels.
+#if defined(__GNUC__)
+typedef uint32_t Px4 __attribute__((vector_size(16)));
+typedef int32_t Lanes4 __attribute__((vector_size(16)));
+
+inline Px4 load4(const eng::Rgba8* p) {
+  Px4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline void store4(eng::Rgba8* p, Px4 v) { std::memcpy(static_cast<void*>(p), &v, sizeof v); }
+// -1 in each lane whose pixel counts, 0 elsewhere.
+inline Lanes4 countedLanes(Px4 v) { return ((v - 0x01010101u) & ~v & 0x80808080u) == 0; }
+inline int sumLanes(Lanes4 v) { return v[0] + v[1] + v[2] + v[3]; }
+
+int clearRow(eng::Rgba8* row, int n) {
+  Lanes4 gone{};
+  int x = 0;
+  for (; x + 4 <= n; x += 4) {
+    Px4 v = load4(row + x);
+    gone += countedLanes(v);
+    store4(row + x, v & kColourMask);
+  }
+  int d = sumLanes(gone);
+  for (; x < n; ++x) {
+    d -= countedBit(row[x]);
+    row[x].a = 0;
+  }
+  return d;
+}
+
+int drawRow(eng::Rgba8* row, const eng::Rgba8* from, int n) {
+  Lanes4 change{};
+  int x = 0;
+  for (; x + 4 <= n; x += 4) {
+    Px4 v = load4(from + x);
+    change += countedLanes(load4(row + x)) - countedLanes(v);
+    store4(row + x, v);
+  }
+  int d = sumLanes(change);
+  for (; x < n; ++x) {
+    d += countedBit(from[x]) - countedBit(row[x]);
+    row[x] = from[x];
+  }
+  return d;
+}
+#else
+int clearRow(eng::Rgba8* row, int n) {
+  int d = 0;
+  for (int x = 0; x < n; ++x) {
+    d -= countedBit(row[x]);
+    row[x].a = 0;
+  }
+  return d;
+}
+
+int drawRow(eng::Rgba8* row, const eng::Rgba8* from, int n) {
+  int d = 0;
+  for (int x = 0; x < n; ++x) {
+    d += countedBit(from[x]) - countedBit(row[x]);
+    row[x] = from[x];
+  }
+  return d;
+}
+#endif
 
 int64_t toPixelOffset(float units) {
   double v = std::trunc(static_cast<double>(units * 100.0f));
@@ -87,32 +158,18 @@ void Paint::brushPass(eng::GameObject* tip, PaintType mode) {
   const int y1 = static_cast<int>(std::clamp<int64_t>(cy + hh, 0, yEnd));
   if (x1 <= x0 || y1 <= y0) return;
 
-  std::vector<eng::Rgba8>& px = texture->mutableData();
-  const int n = x1 - x0;
+  // Rows are stored top row first: row y of the picture is line H - 1 - y, so the rectangle's
+  // lines run from H - y1 down to H - 1 - y0.
+  const int n = x1 - x0, rows = y1 - y0;
+  eng::Rgba8* top = texture->mutableData().data() + static_cast<size_t>(H - y1) * W + x0;
   int64_t delta = 0;
   if (mode == PaintType::Draw) {
-    const std::vector<eng::Rgba8>& src = TargetTexture->data();
     const int TW = TargetTexture->width(), TH = TargetTexture->height();
-    for (int y = y0; y < y1; ++y) {
-      eng::Rgba8* row = &px[static_cast<size_t>(H - 1 - y) * W + x0];
-      const eng::Rgba8* from = &src[static_cast<size_t>(TH - 1 - y) * TW + x0];
-      int d = 0;
-      for (int x = 0; x < n; ++x) {
-        d += countedBit(from[x]) - countedBit(row[x]);
-        row[x] = from[x];
-      }
-      delta += d;
-    }
+    const eng::Rgba8* from = TargetTexture->data().data() + static_cast<size_t>(TH - y1) * TW + x0;
+    for (int y = 0; y < rows; ++y)
+      delta += drawRow(top + static_cast<size_t>(y) * W, from + static_cast<size_t>(y) * TW, n);
   } else {
-    for (int y = y0; y < y1; ++y) {
-      eng::Rgba8* row = &px[static_cast<size_t>(H - 1 - y) * W + x0];
-      int d = 0;
-      for (int x = 0; x < n; ++x) {
-        d += countedBit(row[x]);
-        row[x].a = 0;
-      }
-      delta -= d;
-    }
+    for (int y = 0; y < rows; ++y) delta += clearRow(top + static_cast<size_t>(y) * W, n);
   }
   visible_ += delta;
   texture->applyRect({x0, y0, x1 - x0, y1 - y0});

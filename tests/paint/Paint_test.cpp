@@ -304,10 +304,17 @@ TEST_F(PaintTest, NothingCountedGivesZeroCoverage) {
   EXPECT_EQ(paint->CheckPixel(), 0.0f);
 }
 
-// The running count must equal a full recount after any mix of strokes, over the edges too.
-TEST_F(PaintTest, CoverageMatchesAFullRecountAfterEveryRandomPass) {
-  std::mt19937 rng(20240611);
-  const int W = 160, H = 120;
+// After any mix of strokes, over the edges too, the running count equals a full recount and every
+// pixel is what the brush rectangle, written out pixel by pixel, makes of it. Sizes around the
+// brush's four-pixel steps and narrower than them.
+struct StrokeCase {
+  int w, h;
+};
+class RandomStrokes : public PaintTest, public ::testing::WithParamInterface<StrokeCase> {};
+
+TEST_P(RandomStrokes, CoverageMatchesAFullRecountAndPixelsMatchTheRectangleRule) {
+  const int W = GetParam().w, H = GetParam().h;
+  std::mt19937 rng(20240611 + W * 31 + H);
   auto pick = [&](int n) { return static_cast<int>(rng() % n); };
   // Channels at 0 leave about a third of the picture uncounted, and a fifth of the finished one.
   auto randomPixel = [&](int zeroOneIn) -> Rgba8 {
@@ -321,26 +328,52 @@ TEST_F(PaintTest, CoverageMatchesAFullRecountAfterEveryRandomPass) {
   for (auto& p : target->mutableData()) p = randomPixel(20);
   paint->TargetTexture = target;
   ASSERT_GT(paint->CountPixels, 0);
-  ASSERT_LT(paint->CountPixels, W * H);
   const int64_t authoredCount = paint->CountPixels;
+  eng::Texture want = *picture;
 
   bool above100 = false;
-  for (int pass = 0; pass < 600; ++pass) {
-    tip->setWorldPosition({(pick(240) - 120) / 100.0f, (pick(180) - 90) / 100.0f, 0});
+  for (int pass = 0; pass < 400; ++pass) {
+    // Centres from 40 pixels beyond one edge to 40 beyond the other.
+    const int dx = pick(W + 80) - (W + 80) / 2, dy = pick(H + 80) - (H + 80) / 2;
+    tip->setWorldPosition({dx / 100.0f, dy / 100.0f, 0});
     paint->RectPaint_Width = pick(70);
     paint->RectPaint_Height = pick(70);
-    if (pass % 97 == 96)
+    const eng::Vec3 at = tip->worldPosition();
+    const int cx = static_cast<int>(at.x * 100.0f) + W / 2, cy = static_cast<int>(at.y * 100.0f) + H / 2;
+    const int hw = paint->RectPaint_Width / 2, hh = paint->RectPaint_Height / 2;
+    const int kind = pass % 97 == 96 ? 2 : (pick(3) ? 0 : 1);
+    if (kind == 2) {
       paint->ClearAll();
-    else if (pick(3))
-      paint->PaintTexture(tip);
-    else
-      paint->ClearTexure(tip);
+      for (auto& p : want.mutableData()) p.a = 0;
+    } else {
+      if (kind == 0)
+        paint->PaintTexture(tip);
+      else
+        paint->ClearTexure(tip);
+      for (int x = cx - hw; x < cx + hw; ++x)
+        for (int y = cy - hh; y < cy + hh; ++y) {
+          if (!want.inside(x, y)) continue;
+          Rgba8 p = want.pixel(x, y);
+          want.setPixel(x, y, kind == 0 ? target->pixel(x, y) : Rgba8{p.r, p.g, p.b, 0});
+        }
+    }
+    ASSERT_TRUE(tex().data() == want.data()) << "pass " << pass;
     float full = static_cast<float>(recount(tex())) * 100.0f / static_cast<float>(authoredCount);
     ASSERT_EQ(paint->CheckPixel(), full) << "pass " << pass;
     above100 |= full > 100.0f;
   }
-  EXPECT_TRUE(above100);  // Draw copied counted pixels where the picture had none
+  // Draw copied counted pixels where the picture had none.
+  if (W * H > 100) {
+    EXPECT_TRUE(above100);
+  }
   EXPECT_EQ(paint->CountPixels, authoredCount);
 }
+
+INSTANTIATE_TEST_SUITE_P(Paint, RandomStrokes,
+                         ::testing::Values(StrokeCase{1, 9}, StrokeCase{3, 5}, StrokeCase{17, 9}, StrokeCase{160, 120},
+                                           StrokeCase{203, 61}, StrokeCase{512, 384}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+                         });
 
 }  // namespace
