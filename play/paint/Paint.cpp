@@ -30,6 +30,7 @@ constexpr uint32_t kColourMask = std::bit_cast<uint32_t>(eng::Rgba8{255, 255, 25
 #if defined(__GNUC__)
 typedef uint32_t Px4 __attribute__((vector_size(16)));
 typedef int32_t Lanes4 __attribute__((vector_size(16)));
+typedef int8_t Bytes16 __attribute__((vector_size(16)));
 
 inline Px4 load4(const eng::Rgba8* p) {
   Px4 v;
@@ -37,8 +38,8 @@ inline Px4 load4(const eng::Rgba8* p) {
   return v;
 }
 inline void store4(eng::Rgba8* p, Px4 v) { std::memcpy(static_cast<void*>(p), &v, sizeof v); }
-// -1 in each lane whose pixel counts, 0 elsewhere.
-inline Lanes4 countedLanes(Px4 v) { return ((v - 0x01010101u) & ~v & 0x80808080u) == 0; }
+// -1 in each lane whose pixel counts (no channel at 0), 0 elsewhere.
+inline Lanes4 countedLanes(Px4 v) { return reinterpret_cast<Lanes4>(reinterpret_cast<Bytes16>(v) == 0) == 0; }
 inline int sumLanes(Lanes4 v) { return v[0] + v[1] + v[2] + v[3]; }
 
 int clearRow(eng::Rgba8* row, int n) {
@@ -72,7 +73,20 @@ int drawRow(eng::Rgba8* row, const eng::Rgba8* from, int n) {
   }
   return d;
 }
+
+// Asks for a row before it is edited: the rows of a brush rectangle lie a picture's width apart, so
+// on a large picture each row is a cache miss of its own that the processor cannot see coming.
+template <int Write>
+inline void prefetchRow(const eng::Rgba8* row, int n) {
+  const char* p = reinterpret_cast<const char*>(row);
+  const size_t bytes = sizeof(eng::Rgba8) * static_cast<size_t>(n);
+  for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(p + at, Write);
+  __builtin_prefetch(p + bytes - 1, Write);
+}
 #else
+template <int Write>
+inline void prefetchRow(const eng::Rgba8*, int) {}
+
 int clearRow(eng::Rgba8* row, int n) {
   int d = 0;
   for (int x = 0; x < n; ++x) {
@@ -91,6 +105,10 @@ int drawRow(eng::Rgba8* row, const eng::Rgba8* from, int n) {
   return d;
 }
 #endif
+
+// How many rows ahead the brush asks for the rows it edits next: enough to overlap the misses of a
+// few rows, measured on pictures of 1024 and 2048 pixels.
+constexpr int kAhead = 4;
 
 int64_t toPixelOffset(float units) {
   double v = std::trunc(static_cast<double>(units * 100.0f));
@@ -166,10 +184,23 @@ void Paint::brushPass(eng::GameObject* tip, PaintType mode) {
   if (mode == PaintType::Draw) {
     const int TW = TargetTexture->width(), TH = TargetTexture->height();
     const eng::Rgba8* from = TargetTexture->data().data() + static_cast<size_t>(TH - y1) * TW + x0;
-    for (int y = 0; y < rows; ++y)
+    for (int y = 1; y < std::min(kAhead, rows); ++y) {
+      prefetchRow<1>(top + static_cast<size_t>(y) * W, n);
+      prefetchRow<0>(from + static_cast<size_t>(y) * TW, n);
+    }
+    for (int y = 0; y < rows; ++y) {
+      if (y + kAhead < rows) {
+        prefetchRow<1>(top + static_cast<size_t>(y + kAhead) * W, n);
+        prefetchRow<0>(from + static_cast<size_t>(y + kAhead) * TW, n);
+      }
       delta += drawRow(top + static_cast<size_t>(y) * W, from + static_cast<size_t>(y) * TW, n);
+    }
   } else {
-    for (int y = 0; y < rows; ++y) delta += clearRow(top + static_cast<size_t>(y) * W, n);
+    for (int y = 1; y < std::min(kAhead, rows); ++y) prefetchRow<1>(top + static_cast<size_t>(y) * W, n);
+    for (int y = 0; y < rows; ++y) {
+      if (y + kAhead < rows) prefetchRow<1>(top + static_cast<size_t>(y + kAhead) * W, n);
+      delta += clearRow(top + static_cast<size_t>(y) * W, n);
+    }
   }
   visible_ += delta;
   texture->applyRect({x0, y0, x1 - x0, y1 - y0});
