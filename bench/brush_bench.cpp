@@ -124,6 +124,16 @@ void BM_RubFrame(benchmark::State& state) {
   state.counters["x_256"] = us / referenceMicros(256, scattered, false);
 }
 
+// The frame without the display's copy, to tell the brush's share of the cost from the renderer's.
+void BM_RubPassAndCoverage(benchmark::State& state) {
+  Rubbing rub(static_cast<int>(state.range(0)), state.range(1) != 0);
+  for (auto _ : state) {
+    rub.pass();
+    rub.paint->pictureTexture()->clearPendingUpload();
+    benchmark::DoNotOptimize(rub.paint->CheckPixel());
+  }
+}
+
 void BM_RubFrameFullRescan(benchmark::State& state) {
   Rubbing rub(static_cast<int>(state.range(0)), state.range(1) != 0);
   for (auto _ : state) rubFrameFullRescan(rub);
@@ -133,6 +143,10 @@ void BM_RubFrameFullRescan(benchmark::State& state) {
 BENCHMARK(BM_RubFrame)
     ->ArgNames({"size", "scattered"})
     ->ArgsProduct({{256, 512, 1024, 2048}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RubPassAndCoverage)
+    ->ArgNames({"size", "scattered"})
+    ->ArgsProduct({{256, 2048}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RubFrameFullRescan)
     ->ArgNames({"size", "scattered"})
