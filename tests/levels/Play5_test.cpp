@@ -55,12 +55,13 @@ struct Play5 : ::testing::Test {
     return std::abs(p.x - kBibHome.x) < 1e-4f && std::abs(p.y - kBibHome.y) < 1e-4f;
   }
   bool bibDraggable() { return h.path("Bib")->get<DropItem>()->enabled(); }
-  /// The bib tapped open and dragged onto the puppy's chest, by hand.
+  /// The bib tapped open and dragged onto the puppy's face (a child aims there as often as at the chest).
   void putBibOn() {
     h.tap(kBibHome);
     h.press(kBibHome);
     h.step();
-    h.moveTo(at("Puppy/BibSpot"));
+    eng::Vec2 puppy = at("Puppy");
+    h.moveTo({puppy.x, puppy.y + 0.7f});
     h.step(3);
     h.release();
     h.step();
@@ -159,7 +160,7 @@ TEST_F(Play5, BeforeItsTapTheBibStaysWhereItIs) {
 TEST_F(Play5, OnceBothBowlsAreFullTheScoopCannotBeMadeLiveAgain) {
   h.step();
   putBibOn();
-  ASSERT_TRUE(active("Scoop"));
+  ASSERT_TRUE(active("Puppy/Bib") && active("Scoop"));
   for (const char* k : {"Kibble1", "Kibble2"}) {
     h.press({3.85f, -0.35f});
     h.step();

@@ -100,7 +100,8 @@ scene = {
         ]),
         obj("Background", [0, 0, 0], [sprite("art/play5_bg.svg", 0)]),
         obj("Puppy", PUPPY + [0], [sprite("art/puppy.svg", 2)], children=[
-            obj("BibSpot", [0, chest[1] - PUPPY[1], 0], [{"type": "BoxCollider2D", "size": [1.6, 1.4]}]),
+            # The whole puppy takes the bib, its face too: that is where a child puts it first.
+            obj("BibSpot", [0, -0.3, 0], [{"type": "BoxCollider2D", "size": [2.2, 2.6]}]),
             obj("Bib", [0, chest[1] - PUPPY[1], 0], [sprite("art/play5_bib.svg", 3)], active=False,
                 scale=[0.95, 0.95, 1]),
         ]),

@@ -40,7 +40,7 @@ def wait(seconds):
 lines.append("# 1. a tap opens the folded bib (the arrow at the puppy shows while the finger is down)")
 at(f"press {BIB[0]} {BIB[1]}"); wait(0.25); at("release")
 lines.append("# 2. the bib let go of halfway: it glides home")
-wait(0.5); at(f"press {BIB[0]} {BIB[1]}"); drag([BIB, (-2.2, 0.6)]); wait(0.2); at("release")
+wait(0.5); at(f"press {BIB[0]} {BIB[1]}"); drag([BIB, (-2.7, 0.9)]); wait(0.2); at("release")
 lines.append("# 3. and dragged onto the puppy's chest: the scoop comes out")
 wait(1.3); at(f"press {BIB[0]} {BIB[1]}"); drag([BIB, CHEST]); wait(0.3); at("release")
 lines.append("# 4. the scoop let go of halfway: it goes home and waits for the next press")
