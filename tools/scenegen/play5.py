@@ -2,7 +2,7 @@
 """Writes assets/scenes/Play5.json: level 5, dinner time (its menu picture is a full food bowl).
 
 First the bib: the folded bib is tapped open (Pick: it shows the open bib and its DropItem, authored off,
-goes live), then dragged onto the puppy's chest (CheckDrop: the bib shows on the puppy, the bib goes and
+goes live), then dragged onto the puppy (CheckDrop: the bib shows on its chest, the dragged bib goes and
 its step brings out the scoop). While the finger is on the bib an arrow points at the puppy (ShowHelps;
 it is also the DropItem's drag hint, so the drop that removes the bib mid-press hides it too).
 

@@ -5,12 +5,11 @@ The chain: a narrated card opens (ShowPopup: two clips, then it closes and bring
 on the rug) -> the child taps it (ObjectiveClean): the puppy hops out of bed to it, the feather duster
 flutters on it while the dust fades (the dusty book's own clip, which ends in Finish by name) -> the puppy
 hops back into bed and the book's step (BookStep) brings out the open book, whose own clip calls the
-moon's ReadMethod: ShowGr2
-(a star on the left page), ShowGr3 (a sheep on the right page, half a second later), Read (the moon's
-mouth moves while the story is read) -> ShowGr4 (little stars over the book) and, a second later, the
-lamp's switch -> the child taps it (MoveAndDestroy): night falls, its clip praises, closes the book
-(CloseCapture.CloseCap: the lamp's light goes out and the closed book lies on the blanket), sends the puppy to sleep (its step) and
-shows the success display (Control1).
+moon's ReadMethod: ShowGr2 (a star on the left page), ShowGr3 (a sheep on the right page, half a second
+later), Read (the moon's mouth moves while the story is read) -> ShowGr4 (little stars over the book)
+and, a second later, the lamp's switch -> the child taps it (MoveAndDestroy): night falls, its clip
+praises, closes the book (CloseCapture.CloseCap: the lamp's light goes out and the closed book lies on
+the blanket), sends the puppy to sleep (its step) and shows the success display (Control1).
 """
 import json, os, sys
 
