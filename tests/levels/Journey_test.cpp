@@ -98,7 +98,7 @@ JourneyRun playJourney(Net net) {
   game::RunOptions o;
   o.headless = true;
   o.mute = true;
-  o.frames = 60 * 600;  // far more than the journey takes; it ends itself on the home menu
+  o.frames = 60 * 300;  // more than the journey takes; it ends itself on the home menu
   o.dataDir = dir + "/data";
   o.script = std::string(GAME_TEST_DIR) + "/scripts/Journey.script";
   if (net == Net::Online || net == Net::Refused) {
@@ -109,9 +109,11 @@ JourneyRun playJourney(Net net) {
     o.serverUrl = "";
   }
   const std::map<int, int> keys = homeButtonKeys();
+  std::string next;  // the scene the next frame runs: a load takes effect at the end of a frame
   o.afterFrame = [&](eng::World& world, bool) {
     ++run.frames;
-    const std::string& scene = world.sceneName();
+    const std::string scene = next.empty() ? world.sceneName() : next;  // this frame's
+    next = world.sceneName();
     if (run.visits.empty() || run.visits.back().scene != scene) {
       if (!run.visits.empty() && run.visits.back().scene.rfind("Play", 0) == 0) {
         auto* prefs = world.service<eng::PrefStore>();
@@ -123,6 +125,7 @@ JourneyRun playJourney(Net net) {
     }
     Visit& v = run.visits.back();
     ++v.frames;
+    if (next != scene) return;  // the world holds the next scene already
     if (scene.rfind("Play", 0) == 0) {
       auto* success = world.findPath("Success");
       v.success = v.success || (success && success->activeInScene());
@@ -180,7 +183,8 @@ TEST_P(Journey, AFirstTimePlayerPlaysEveryLevelFromTheSplashBackHome) {
       EXPECT_TRUE(v.success) << v.scene << " never showed its success display";
     }
   }
-  EXPECT_EQ(run.visits.front().frames, 300u) << "the splash hands over after 5 s";
+  // The splash's timer starts in its first frame and hands over 5 s later.
+  EXPECT_EQ(run.visits.front().frames, 301u);
 
   // The menu as a first-time player finds it, and as it is after the journey.
   EXPECT_EQ(run.liveAtStart, (std::set<int>{1}));
