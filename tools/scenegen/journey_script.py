@@ -47,9 +47,9 @@ def place(scene, path):
 
 
 def level_steps(n):
-    """The level script's event lines as they stand, and the time of its last one."""
+    """The level script's event lines as they stand, and the times of its first and last ones."""
     name = f"Play{n}.script"
-    lines, last = [], 0.0
+    lines, first, last = [], None, 0.0
     with open(os.path.join(scripts, name)) as f:
         for raw in f:
             line = raw.rstrip("\n")
@@ -60,9 +60,10 @@ def level_steps(n):
                 continue
             assert words[0] in ("at", "frame"), f"{name}: a level script is timed from the level's start: {line}"
             t = float(words[1]) if words[0] == "at" else (float(words[1]) - 1) / 60
+            first = t if first is None else min(first, t)
             last = max(last, t)
             lines.append(line)
-    return lines, last
+    return lines, first, last
 
 
 def tap(t, x, y, note):
@@ -78,11 +79,13 @@ out += ["after scene Home",
 out += ["after scene Intro", *tap(0.5, *place("Intro", "TermOfUse1/Ok"), "OK on the terms popup")]
 out += ["after scene HomeLoading", *tap(0.5, *place("HomeLoading", "Start"), "a first-time player's start: level 0")]
 for n in LEVELS:
-    steps, last = level_steps(n)
+    steps, first, last = level_steps(n)
     out += [f"after scene Play{n}", f"# level {n} (tests/scripts/Play{n}.script)"]
     if n in VIA_LOADING:
-        out += [f"at 0.20 if interstitial press-screen {CLOSE[0]:g} {CLOSE[1]:g}   # the interstitial's close button",
-                "at 0.25 if interstitial release"]
+        # The ad is up from the level's first frame; its close button takes the tap from the next.
+        assert first > 3 / 60, f"Play{n}.script: its first step comes before the interstitial is closed"
+        out += [f"frame 2 if interstitial press-screen {CLOSE[0]:g} {CLOSE[1]:g}   # the interstitial's close button",
+                "frame 3 if interstitial release"]
     out += steps
     t = last + LINGER
     if n < max(LEVELS):
