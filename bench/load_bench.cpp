@@ -105,7 +105,7 @@ void BM_SceneChange(benchmark::State& state, std::string scene) {
     state.SkipWithError(err.c_str());
     return;
   }
-  std::vector<double> ms;
+  std::vector<double> ms, stepMs;
   for (auto _ : state) {
     eng::sdl::SceneDrawer drawer(display.renderer());
     auto rt = freshRuntime();
@@ -117,6 +117,7 @@ void BM_SceneChange(benchmark::State& state, std::string scene) {
     auto t0 = Clock::now();
     rt->world.loadScene(scene);
     rt->world.step(1.0f / 60.0f);
+    stepMs.push_back(msSince(t0));
     drawer.draw(rt->world);
     SDL_RenderPresent(display.renderer());
     double took = msSince(t0);
@@ -125,6 +126,9 @@ void BM_SceneChange(benchmark::State& state, std::string scene) {
     rt.reset();
   }
   report(state, ms);
+  // The same frame without its drawing: what a headless run's frame costs.
+  std::sort(stepMs.begin(), stepMs.end());
+  if (!stepMs.empty()) state.counters["undrawn_ms"] = stepMs[stepMs.size() / 2];
 }
 
 struct RunResult {

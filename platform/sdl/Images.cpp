@@ -436,8 +436,14 @@ PictureResult unpackPicture(const void* packed, size_t packedSize, float pixelsP
     if (count == 0 || count > total - at) return {nullptr, "packed picture damaged"};
     if (op & kRunFlag) {
       if (payloadSize - i < 4) return {nullptr, "packed picture damaged"};
-      Rgba8 c{p[i], p[i + 1], p[i + 2], p[i + 3]};
-      std::fill_n(tex->mutableData().data() + at, count, c);
+      // One pixel, then copies of what is already filled, doubling: memcpy's speed, not a pixel loop.
+      uint8_t* run = out + at * 4;
+      std::memcpy(run, p + i, 4);
+      for (size_t done = 1; done < count;) {
+        size_t n = std::min(done, count - done);
+        std::memcpy(run + done * 4, run, n * 4);
+        done += n;
+      }
       i += 4;
     } else {
       if ((payloadSize - i) / 4 < count) return {nullptr, "packed picture damaged"};
