@@ -65,7 +65,7 @@ void Animator::apply(const AnimClip& c, float t) {
 
 void Animator::advance(float dt) {
   int state = getInteger("state");
-  float prev = time_;
+  double prev = time_;
   bool fresh = false;
   if (restart_ || state != playing_) {
     restart_ = false;
@@ -79,16 +79,20 @@ void Animator::advance(float dt) {
   if (it == clips.end()) return;
   const AnimClip& clip = it->second;
   if (finished_) return;
-  float len = std::max(clip.length, 1e-4f);
-  float now = time_ + dt * speed;
+  // Clip time is summed in double and read with the world's tolerance, so an event at 1.0 s falls in
+  // the same frame as a 1 s tween or timed call (60 frames of 1/60 s).
+  constexpr double tol = World::kTimeTolerance;
+  double len = std::max<double>(clip.length, 1e-4);
+  double now = time_ + double(dt) * speed;
   if (!std::isfinite(now) || now < 0) return;  // a speed of infinity or below 0 holds the clip where it is
   // A looping clip far behind (a huge speed) skips whole turns instead of firing each one.
   if (clip.loop && now >= len * 64) now = std::fmod(now, len) + len;
 
   // Events fire when the clip time passes them (a restart includes time 0).
-  auto fire = [&](float from, float to, bool includeFrom) {
+  auto fire = [&](double from, double to, bool includeFrom) {
     for (const AnimEvent& e : clip.events) {
-      bool hit = includeFrom ? (e.time >= from && e.time <= to) : (e.time > from && e.time <= to);
+      bool hit = includeFrom ? (e.time >= from - tol && e.time <= to + tol)
+                             : (e.time > from + tol && e.time <= to + tol);
       if (!hit) continue;
       GameObject* target = e.hasTarget ? e.target.get() : &gameObject();
       if (!target) continue;
@@ -100,24 +104,25 @@ void Animator::advance(float dt) {
   };
 
   if (!clip.loop) {
-    float end = std::min(now, len);
+    bool done = now >= len - tol;
+    double end = done ? len : now;
     time_ = end;
-    apply(clip, end);
+    apply(clip, float(end));
     if (!fire(prev, end, fresh)) return;
-    if (now >= len) finished_ = true;
+    if (done) finished_ = true;
     return;
   }
   // Looping: fire across each wrap.
-  float from = prev;
+  double from = prev;
   bool include = fresh;
-  while (now >= len) {
+  while (now >= len - tol) {
     if (!fire(from, len, include)) return;
-    now -= len;
+    now = std::max(0.0, now - len);
     from = 0;
     include = true;
   }
   time_ = now;
-  apply(clip, now);
+  apply(clip, float(now));
   if (!fire(from, now, include)) return;
 }
 

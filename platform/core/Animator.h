@@ -44,7 +44,7 @@ class Animator : public Component {
   void setInteger(const std::string& param, int value);
   int getInteger(const std::string& param) const;
   /// Time into the current clip, in seconds.
-  float clipTime() const { return time_; }
+  float clipTime() const { return float(time_); }
   bool clipFinished() const { return finished_; }
 
   void onEnable() override;
@@ -55,7 +55,7 @@ class Animator : public Component {
   void apply(const AnimClip& c, float t);
   std::map<std::string, int> params_;
   bool restart_ = true;
-  float time_ = 0;
+  double time_ = 0;
   bool finished_ = false;
   int playing_ = 0;
 };

@@ -78,6 +78,28 @@ TEST_F(AnimatorTest, EveryWriteOfStateRestartsTheClip) {
   EXPECT_EQ(probe->hits, 3);
 }
 
+// Summed in single precision, 60 frames of 1/60 s fall short of 1.0 and the event slipped a frame
+// behind a 1 s tween; 50 frames of 0.02 s likewise.
+TEST_F(AnimatorTest, AnEventAtOneSecondFiresInTheFrameAOneSecondDelayEnds) {
+  for (auto [dt, frames] : {std::pair{1 / 60.0f, 60}, std::pair{0.02f, 50}}) {
+    SCOPED_TRACE(frames);
+    anim->setEnabled(true);
+    anim->setInteger("state", 1);
+    int before = bell->hits;
+    h.step(frames - 1, dt);
+    EXPECT_EQ(bell->hits, before);
+    h.step(1, dt);
+    EXPECT_EQ(bell->hits, before + 1);
+    EXPECT_TRUE(anim->clipFinished());
+  }
+  anim->setInteger("state", 2);  // a 0.5 s loop fires in its first frame, then in frames 30, 60, 90
+  int before = probe->hits;
+  h.step(89, 1 / 60.0f);
+  EXPECT_EQ(probe->hits, before + 3);
+  h.step(1, 1 / 60.0f);
+  EXPECT_EQ(probe->hits, before + 4);
+}
+
 TEST_F(AnimatorTest, ReactivatingTheObjectRestartsTheCurrentClip) {
   anim->setEnabled(true);
   anim->setInteger("state", 1);
