@@ -341,21 +341,26 @@ uint32_t floatBits(float f) {
 }  // namespace
 
 uint64_t hashBytes(const void* data, size_t size) {
-  // Eight bytes a step, each folded in with a multiply and a shift: fast enough to check a whole
-  // picture's pixels as it loads, and it sees any flipped or moved byte.
+  // Eight bytes a step, each folded in with a multiply and a shift, in four lanes that do not wait on
+  // one another: fast enough to check a whole picture's pixels as it loads, and it sees any flipped
+  // or moved byte.
   const auto* p = static_cast<const uint8_t*>(data);
   constexpr uint64_t k = 0x9E3779B97F4A7C15ull;
-  uint64_t h = k ^ (size * 0xC2B2AE3D27D4EB4Full);
+  auto fold = [](uint64_t h, uint64_t w) {
+    h = (h ^ w) * k;
+    return h ^ (h >> 29);
+  };
+  uint64_t lane[4] = {k ^ size, k + 1, k + 2, k + 3};
   size_t i = 0;
-  for (; i + 8 <= size; i += 8) {
-    h = (h ^ le64(p + i)) * k;
-    h ^= h >> 29;
-  }
+  for (; i + 32 <= size; i += 32)
+    for (int l = 0; l < 4; ++l) lane[l] = fold(lane[l], le64(p + i + 8 * l));
+  uint64_t h = lane[0];
+  for (int l = 1; l < 4; ++l) h = fold(h, lane[l]);
+  for (; i + 8 <= size; i += 8) h = fold(h, le64(p + i));
   uint64_t tail = 0;
   for (size_t j = size; j > i; --j) tail = (tail << 8) | p[j - 1];
-  h = (h ^ tail) * k;
-  h ^= h >> 32;
-  return h;
+  h = fold(h, tail ^ (size * 0xC2B2AE3D27D4EB4Full));
+  return h ^ (h >> 32);
 }
 
 std::string packPicture(const Texture& t, float pixelsPerUnit, const void* source, size_t sourceSize) {
