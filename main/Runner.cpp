@@ -252,6 +252,7 @@ int runGame(const RunOptions& opt) {
   // The desktop's ads are the maker's own, served with the rest from its server.
   auto house = std::make_unique<eng::ads::HouseAds>(rt.http, rt.config.serverUrl);
   eng::ads::HouseAds* houseAds = house.get();
+  house->setDevice(&rt.device);  // a tap on the interstitial opens the advertiser's link
   rt.setAds(std::move(house));
 
   auto errors = rt.start();

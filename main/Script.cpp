@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "platform/ads/Ads.h"
 #include "platform/core/Assets.h"
 
 namespace game {
@@ -52,11 +53,20 @@ Script Script::parse(const std::string& text, const std::string& source, std::ve
     for (std::string t; words >> t;) w.push_back(t);
     if (w.empty()) continue;
 
+    if (w[0] == "after") {
+      if (w.size() != 3 || w[1] != "scene") {
+        fail("expected \"after scene NAME\"");
+        continue;
+      }
+      s.afterScenes.push_back(w[2]);
+      continue;
+    }
     ScriptEvent e;
     e.line = lineNo;
+    e.block = s.afterScenes.size();
     double when = 0;
     if (w[0] != "at" && w[0] != "frame") {
-      fail("a line starts with \"at SECONDS\" or \"frame N\", not \"" + w[0] + "\"");
+      fail("a line starts with \"at SECONDS\", \"frame N\" or \"after scene NAME\", not \"" + w[0] + "\"");
       continue;
     }
     if (w.size() < 3) {
@@ -78,8 +88,17 @@ Script Script::parse(const std::string& text, const std::string& source, std::ve
       e.time = when;
     }
 
-    const std::string& verb = w[2];
-    std::vector<std::string> args(w.begin() + 3, w.end());
+    size_t at = 2;
+    if (w[2] == "if") {
+      if (w.size() < 5 || w[3] != "interstitial") {
+        fail("expected \"if interstitial ACTION\"");
+        continue;
+      }
+      e.ifInterstitial = true;
+      at = 4;
+    }
+    const std::string& verb = w[at];
+    std::vector<std::string> args(w.begin() + static_cast<std::ptrdiff_t>(at) + 1, w.end());
     if (verb == "pointer") {
       if (args.size() != 1 || (args[0] != "touch" && args[0] != "mouse")) {
         fail("expected \"pointer touch\" or \"pointer mouse\"");
@@ -131,19 +150,48 @@ Script Script::load(const std::string& file, std::vector<std::string>& errors, c
   return parse(text, file, errors);
 }
 
-ScriptPlayer::ScriptPlayer(Script script) : pending_(std::move(script.events)), sent_(pending_.size(), false) {}
+ScriptPlayer::ScriptPlayer(Script script)
+    : pending_(std::move(script.events)), scenes_(std::move(script.afterScenes)), sent_(pending_.size(), false) {}
 
 void ScriptPlayer::beforeFrame(const eng::World& world, eng::sdl::PointerQueue& queue) {
   beforeFrame(world, queue, world.frameCount() + 1, world.unscaledTime());
 }
 
 void ScriptPlayer::beforeFrame(const eng::World& world, eng::sdl::PointerQueue& queue, uint64_t frame, double now) {
-  for (size_t i = next_; i < pending_.size(); ++i) {
+  // A scene opens when the frame about to run is the first under its name.
+  if (!seenAny_ || world.sceneName() != seenScene_) {
+    seenAny_ = true;
+    seenScene_ = world.sceneName();
+    openFrame_ = frame;
+    openTime_ = now;
+    ++openings_;
+  }
+  for (;;) {
+    if (!blockOpen_) {
+      // Met by the scene now showing, if it opened after the last block began.
+      if (seenScene_ != scenes_[block_ - 1] || openings_ == usedOpening_) return;
+      usedOpening_ = openings_;
+      blockOpen_ = true;
+      blockFrame_ = openFrame_ - 1;
+      blockTime_ = openTime_;
+    }
+    sendDue(world, queue, frame, now);
+    bool blockDone = next_ >= pending_.size() || pending_[next_].block > block_;
+    if (!blockDone || block_ >= scenes_.size()) return;
+    ++block_;
+    blockOpen_ = false;
+  }
+}
+
+void ScriptPlayer::sendDue(const eng::World& world, eng::sdl::PointerQueue& queue, uint64_t frame, double now) {
+  const auto* ads = world.service<eng::ads::AdsService>();
+  for (size_t i = next_; i < pending_.size() && pending_[i].block == block_; ++i) {
     if (sent_[i]) continue;
     const ScriptEvent& e = pending_[i];
-    bool due = e.byFrame ? e.frame <= frame : e.time <= now + 1e-6;
+    bool due = e.byFrame ? blockFrame_ + e.frame <= frame : blockTime_ + e.time <= now + 1e-6;
     if (!due) continue;
     sent_[i] = true;
+    if (e.ifInterstitial && !(ads && ads->interstitialShowing())) continue;
     // A release without a point lets go where the script's pointer last was.
     if (!havePos_) pos_ = world.input().screenPos;
     havePos_ = true;

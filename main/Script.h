@@ -21,11 +21,18 @@ struct ScriptEvent {
   bool screen = false;  // the point is in screen pixels (y down), not a world point
   eng::Vec2 point;
   bool touch = false;  // Pointer: the pointer is a finger from here on (else the mouse)
+  /// `if interstitial`: sent only while the platform's interstitial is on screen, else dropped.
+  bool ifInterstitial = false;
+  /// 0: times count from the run's first frame; N: from the opening of `Script::afterScenes[N - 1]`.
+  size_t block = 0;
   int line = 0;
 };
 
 struct Script {
   std::vector<ScriptEvent> events;
+  /// The scene of each `after scene NAME` line, in file order: the events below such a line wait for
+  /// that scene to open, and their times count from its first frame.
+  std::vector<std::string> afterScenes;
 
   /// Reads script text. Errors name `source` and the line; with any error no event is kept.
   static Script parse(const std::string& text, const std::string& source, std::vector<std::string>& errors);
@@ -45,12 +52,28 @@ class ScriptPlayer {
   /// The same for a runner whose frames are not all world steps (the grown-up gate holds the world):
   /// `frame` and `now` are the runner's own frame number and time.
   void beforeFrame(const eng::World& world, eng::sdl::PointerQueue& queue, uint64_t frame, double now);
-  bool finished() const { return next_ >= pending_.size(); }
+  /// Every event sent, and every `after scene` met.
+  bool finished() const { return next_ >= pending_.size() && block_ == scenes_.size() && blockOpen_; }
 
  private:
+  void sendDue(const eng::World& world, eng::sdl::PointerQueue& queue, uint64_t frame, double now);
+
   std::vector<ScriptEvent> pending_;  // in file order
+  std::vector<std::string> scenes_;   // Script::afterScenes
   std::vector<bool> sent_;
   size_t next_ = 0;  // first event not yet sent
+  // The block of events being played, whether its scene has opened, and where its clock starts.
+  size_t block_ = 0;
+  bool blockOpen_ = true;
+  uint64_t blockFrame_ = 0;  // the frame before the block's first
+  double blockTime_ = 0;
+  // The latest scene opening seen (a change of the scene's name between frames), and the last one an
+  // `after scene` used, so one opening never starts two blocks.
+  bool seenAny_ = false;
+  std::string seenScene_;
+  uint64_t openFrame_ = 0;
+  double openTime_ = 0;
+  uint64_t openings_ = 0, usedOpening_ = 0;
   bool touch_ = false;
   bool havePos_ = false;
   eng::Vec2 pos_;

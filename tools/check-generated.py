@@ -9,14 +9,16 @@ import filecmp, os, shutil, subprocess, sys, tempfile
 TREES = ["tools/scenegen", "assets/scenes", "assets/templates", "assets/art", "tests/scripts"]
 
 
+# Scripts made from the level scripts: they run after every other generator.
+FROM_LEVEL_SCRIPTS = ["flow_script.py", "journey_script.py"]
+
+
 def generators(folder):
     names = sorted(f for f in os.listdir(folder) if f.endswith(".py"))
     scripts = [n for n in names if n.endswith("_script.py")]
-    # Scenes first; the level scripts read scenes, and the flow script reads both.
-    order = [n for n in names if n not in scripts] + [n for n in scripts if n != "flow_script.py"]
-    if "flow_script.py" in scripts:
-        order.append("flow_script.py")
-    return order
+    # Scenes first; the level scripts read scenes, and the flow and journey scripts read both.
+    order = [n for n in names if n not in scripts] + [n for n in scripts if n not in FROM_LEVEL_SCRIPTS]
+    return order + [n for n in FROM_LEVEL_SCRIPTS if n in scripts]
 
 
 def main():

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/device/Device.h"
 #include "platform/sdl/Images.h"
 
 namespace eng::ads {
@@ -51,6 +52,8 @@ struct HouseAds::Core {
   bool closeRequested = false;
   bool pressTaken = false;    // the overlay took the press that is still down
   bool pressOnClose = false;  // ... and it began on the close button
+  bool pressOnPicture = false;  // ... or on the interstitial's picture
+  Device* device = nullptr;
   TexturePtr closeTexture;
   bool closeTextureTried = false;
 
@@ -203,6 +206,8 @@ void HouseAds::update() {
 
 bool HouseAds::interstitialShowing() const { return core_->showing != nullptr; }
 
+void HouseAds::setDevice(Device* device) { core_->device = device; }
+
 float HouseAds::bannerHeight(const Texture& picture, Vec2 screenSize) {
   return std::round(picture.height() * screenSize.y / kReferenceHeight);
 }
@@ -262,13 +267,17 @@ bool HouseAds::handlePointer(Vec2 screenPos, bool pressed, bool released, Vec2 s
     float reach = r.w / 2 * 1.3f;
     return dx * dx + dy * dy <= reach * reach;
   };
+  // The close button's reach wins over the picture it overlaps.
+  auto onPicture = [&] { return !onClose() && o.interstitialRect.contains(screenPos); };
   bool took = false;
   if (pressed) {
     core_->pressTaken = false;
     core_->pressOnClose = false;
+    core_->pressOnPicture = false;
     if (o.interstitialShowing) {
       core_->pressTaken = true;
       core_->pressOnClose = onClose();
+      core_->pressOnPicture = onPicture();
     } else if (o.bannerVisible && o.bannerRect.contains(screenPos)) {
       core_->pressTaken = true;
     }
@@ -278,11 +287,13 @@ bool HouseAds::handlePointer(Vec2 screenPos, bool pressed, bool released, Vec2 s
     if (core_->pressTaken) {
       took = true;
       if (o.interstitialShowing && core_->pressOnClose && onClose()) core_->closeRequested = true;
+      if (o.interstitialShowing && core_->pressOnPicture && onPicture()) openAdvertiser();
     }
     // A release that ends a press the game had before the interstitial appeared stays the game's,
     // so nothing it was dragging is left hanging.
     core_->pressTaken = false;
     core_->pressOnClose = false;
+    core_->pressOnPicture = false;
   }
   return took;
 }
@@ -295,6 +306,11 @@ void HouseAds::filterInput(InputState& in, Vec2 screenSize) {
   // While the overlay holds the finger, the game sees none.
   if (core_->pressTaken) in.down = false;
   if (in.back && handleBack()) in.back = false;
+}
+
+void HouseAds::openAdvertiser() {
+  // The device records and logs the link, and in a window holds it for the grown-up gate.
+  if (core_->device && !core_->config.interstitialLink.empty()) core_->device->openLink(core_->config.interstitialLink);
 }
 
 bool HouseAds::handleBack() {

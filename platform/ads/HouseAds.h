@@ -13,6 +13,10 @@
 #include "platform/core/World.h"
 #include "platform/net/Web.h"
 
+namespace eng {
+class Device;
+}
+
 namespace eng::ads {
 
 /// Where the creatives are, relative to the server's base address.
@@ -27,6 +31,9 @@ struct HouseAdsConfig {
   /// service the real one). An interstitial larger than the screen is rasterised at screen size,
   /// a banner at most at the screen's height (its width always spans the screen). Zero: not known yet.
   Vec2 screenSize{0, 0};
+  /// The advertiser's link, which a tap on the interstitial's picture asks the device to open: the
+  /// house ads are the maker's own, so its page in the store. Empty: the picture opens nothing.
+  std::string interstitialLink = "market://search?q=pub:Tobbelwick";
   /// Largest creative body. The maker's creatives are a few kilobytes; an SVG of this size can
   /// already take a long time to rasterise (the web client's decode time limit covers the rest).
   size_t maxCreativeBytes = 512u << 10;
@@ -69,6 +76,10 @@ class HouseAds : public AdsService {
     TexturePtr closeButton;
     ScreenRect closeRect;
   };
+  /// The device that opens the advertiser's link (the runner's, whose link gate asks a grown-up
+  /// first in a window). It must outlive this service; without one the picture opens nothing.
+  void setDevice(Device* device);
+
   /// The textures are shared; do not edit them. Do not keep the result across frames.
   Overlay overlay(Vec2 screenSize);
   /// Some banner made by this service has its creative (shown or not).
@@ -76,8 +87,10 @@ class HouseAds : public AdsService {
 
   /// One frame's primary pointer, before the world sees it. Returns true when the overlay took it:
   /// the runner then hides this frame's press and release from the world. A shown interstitial
-  /// takes every press and release; a release over its close button after a press on it closes it
-  /// (the closed event follows in the next update()). The banner takes presses inside it.
+  /// takes every press and release, from the first frame it is up; a release over its close button
+  /// after a press on it closes it (the closed event follows in the next update()), and a release over
+  /// its picture after a press on the picture asks the device to open the advertiser's link (the ad
+  /// stays up until closed, as the network's does). The banner takes presses inside it.
   bool handlePointer(Vec2 screenPos, bool pressed, bool released, Vec2 screenSize);
   /// The back key closes a shown interstitial, as on the phone. Returns true when it did.
   bool handleBack();
@@ -93,6 +106,8 @@ class HouseAds : public AdsService {
   struct Core;
 
  private:
+  void openAdvertiser();
+
   std::shared_ptr<Core> core_;
 };
 

@@ -10,8 +10,11 @@
 #include <thread>
 
 #include "ads/MyAdsManager.h"
+#include "main/Runner.h"
 #include "net/NetTestSupport.h"
+#include "platform/core/Registry.h"
 #include "platform/core/World.h"
+#include "platform/device/Device.h"
 #include "support/Harness.h"
 #include "tools/dev-server/DevServer.h"
 
@@ -264,6 +267,64 @@ TEST_F(HouseAdsTest, CloseButtonRaisesTheClosedEventOnceInUpdate) {
   EXPECT_FALSE(ads.interstitialShowing());
 }
 
+struct PictureTap {
+  const char* name;
+  eng::Vec2 press, release;  // in thirds of the ad: {1.5, 1.5} is its middle; {-1, -1} the close button
+  bool opens;
+};
+
+class HouseAdsPictureTest : public HouseAdsTest, public ::testing::WithParamInterface<PictureTap> {};
+
+TEST_P(HouseAdsPictureTest, APressAndReleaseOnThePictureAsksForTheAdvertisersLink) {
+  eng::GameDevice device(true);
+  HouseAds ads(http, server.url("/"));
+  ads.setDevice(&device);
+  auto inter = ads.createInterstitial(kInterstitialUnit);
+  inter->load(AdRequest{});
+  ASSERT_TRUE(pump(http, ads, [&] { return inter->isLoaded(); }));
+  inter->show();
+  auto o = ads.overlay(kScreen);
+  auto point = [&](eng::Vec2 p) {
+    if (p.x < 0) return centre(o.closeRect);
+    return eng::Vec2{o.interstitialRect.x + o.interstitialRect.w * p.x / 3, o.interstitialRect.y + o.interstitialRect.h * p.y / 3};
+  };
+  EXPECT_TRUE(ads.handlePointer(point(GetParam().press), true, false, kScreen));
+  EXPECT_TRUE(ads.handlePointer(point(GetParam().release), false, true, kScreen));
+  ads.update();
+  if (GetParam().opens) {
+    EXPECT_EQ(device.openedLinks(), (std::vector<std::string>{"market://search?q=pub:Tobbelwick"}));
+  } else {
+    EXPECT_TRUE(device.openedLinks().empty());
+  }
+  // The ad stays up after its link, as the network's does, until its close button.
+  EXPECT_TRUE(ads.interstitialShowing());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HouseAdsPictureTest,
+                         ::testing::Values(PictureTap{"Middle", {1.5f, 1.5f}, {1.5f, 1.5f}, true},
+                                           PictureTap{"PressHereReleaseThere", {0.5f, 2.5f}, {2.5f, 0.5f}, true},
+                                           PictureTap{"DraggedOntoTheCloseButton", {1.5f, 1.5f}, {-1, -1}, false},
+                                           PictureTap{"DraggedOffTheCloseButton", {-1, -1}, {1.5f, 1.5f}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HouseAdsTest, ThePictureOpensNothingWithoutADeviceOrALink) {
+  eng::GameDevice device(true);
+  HouseAdsConfig config;
+  config.interstitialLink = "";
+  HouseAds noLink(http, server.url("/"), config);
+  noLink.setDevice(&device);
+  HouseAds noDevice(http, server.url("/"));
+  for (HouseAds* ads : {&noLink, &noDevice}) {
+    auto inter = ads->createInterstitial(kInterstitialUnit);
+    inter->load(AdRequest{});
+    ASSERT_TRUE(pump(http, *ads, [&] { return inter->isLoaded(); }));
+    inter->show();
+    EXPECT_TRUE(ads->handlePointer({500, 300}, true, true, kScreen));  // still taken from the game
+    EXPECT_TRUE(ads->interstitialShowing());
+  }
+  EXPECT_TRUE(device.openedLinks().empty());
+}
+
 TEST_F(HouseAdsTest, BackKeyClosesTheInterstitial) {
   HouseAds ads(http, server.url("/"));
   auto inter = ads.createInterstitial(kInterstitialUnit);
@@ -507,6 +568,148 @@ TEST_F(HouseAdsTest, TheAdManagerRunsOnHouseAds) {
   EXPECT_EQ(server.requestCount("/ads/interstitial.svg"), 2);
   EXPECT_TRUE(ads.overlay(kScreen).bannerVisible);
   MyAdsManager::resetForTests();
+}
+
+}  // namespace
+// ---- In the game's own frame loop ----
+
+/// "wait": loads the scene "AdShow" once the ad manager's interstitial has its picture. "show": shows
+/// it in the scene's first frame. Both log the pointer events the scene gets (the ad's must not reach it).
+class AdScenesProbe : public eng::Component {
+ public:
+  std::string mode;
+  void onStart() override {
+    if (mode == "show") MyAdsManager::ShowInterStitial();
+  }
+  void onUpdate() override {
+    if (mode == "wait" && MyAdsManager::interstitial && MyAdsManager::interstitial->isLoaded() && !leaving) {
+      leaving = true;
+      world().loadScene("AdShow");
+    }
+  }
+  void onPointerDown() override { eng::Log::line("AdScenesProbe: down"); }
+  void onPointerUp() override { eng::Log::line("AdScenesProbe: up"); }
+
+ private:
+  bool leaving = false;
+};
+ENG_COMPONENT(AdScenesProbe) { b.field("mode", &AdScenesProbe::mode); }
+
+namespace {
+
+const std::string kMakersPage = "market://search?q=pub:Tobbelwick";
+
+/// The game headless against the development server: a first scene with the ad manager, then a scene
+/// that shows its interstitial in its first frame; the script counts from that scene's first frame.
+class HouseAdsInTheRunner : public HouseAdsTest {
+ protected:
+  void SetUp() override {
+    HouseAdsTest::SetUp();
+    MyAdsManager::resetForTests();
+    dir = test::makeTempDir();
+    std::filesystem::create_directories(dir + "/scenes");
+    auto scene = [&](const std::string& name, const std::string& objects) {
+      std::ofstream(dir + "/scenes/" + name + ".json") << R"({"objects": [
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+         "components": [{"type": "Camera", "orthographicSize": 3, "aspect": 1.6666667}]},)" + objects + "]}";
+    };
+    const std::string probe = R"({"type": "BoxCollider2D", "size": [10, 6]}, {"type": "AdScenesProbe", "mode": )";
+    scene("AdWait", R"({"name": "AdsManager", "components": [{"type": "MyAdsManager"}]},
+        {"name": "Probe", "components": [)" + probe + R"("wait"}]})");
+    scene("AdShow", R"({"name": "Probe", "components": [)" + probe + R"("show"}]})");
+    eng::Log::setCapture(true);
+    eng::Log::clear();
+  }
+  void TearDown() override {
+    eng::Log::setEcho(false);
+    MyAdsManager::resetForTests();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+
+  /// Runs the game with these script lines after "after scene AdShow"; returns, per frame of that scene
+  /// from its first, whether the interstitial was up.
+  std::vector<bool> run(const std::string& lines, std::optional<bool> gate = std::nullopt) {
+    std::ofstream(dir + "/run.script") << "after scene AdShow\n" << lines;
+    game::RunOptions o;
+    o.headless = true;
+    o.mute = true;
+    o.scene = "AdWait";
+    o.frames = 60 * 20;
+    o.dataDir = dir + "/data";
+    o.assetRoots = {dir};
+    o.serverUrl = server.url("");
+    o.script = dir + "/run.script";
+    o.grownUpGate = gate;
+    o.seed = 11;
+    std::vector<bool> up;
+    std::string ran;  // the scene of the frame that just ran: a load takes effect at the frame's end
+    o.afterFrame = [&](eng::World& w, bool gateShown) {
+      bool inShow = ran == "AdShow";
+      ran = w.sceneName();
+      if (!inShow) return;
+      up.push_back(w.service<eng::ads::AdsService>()->interstitialShowing());
+      gateUp.push_back(gateShown);
+      links = w.service<eng::GameDevice>()->openedLinks();
+      if (up.size() == 30) w.service<eng::Device>()->quit();
+    };
+    EXPECT_EQ(game::runGame(o), 0);
+    eng::Log::setEcho(false);
+    return up;
+  }
+  /// Script lines tapping a screen point: press in frame `frame` of the scene, release in the next.
+  static std::string tap(int frame, eng::Vec2 at) {
+    std::string p = std::to_string(at.x) + " " + std::to_string(at.y);
+    return "frame " + std::to_string(frame) + " press-screen " + p + "\nframe " + std::to_string(frame + 1) +
+           " release-screen " + p + "\n";
+  }
+  // The creative fills the default 1000 x 600 window.
+  const eng::Vec2 close = centre(HouseAds::closeButtonRect({0, 0, kScreen.x, kScreen.y}));
+  const eng::Vec2 picture{500, 300};
+  std::string dir;
+  std::vector<bool> gateUp;
+  std::vector<std::string> links;
+};
+
+TEST_F(HouseAdsInTheRunner, TheCloseButtonWorksFromTheAdsFirstFrame) {
+  // Shown in the scene's first frame; pressed in the second, released in the third.
+  std::vector<bool> up = run(tap(2, close));
+  ASSERT_GE(up.size(), 4u);
+  EXPECT_TRUE(up[0]);
+  EXPECT_TRUE(up[1]);
+  EXPECT_FALSE(up[2]) << "closed by the release in the third frame";
+  EXPECT_EQ(eng::Log::count("close called"), 1);
+  // The taps were the ad's, and the button opened nothing.
+  EXPECT_FALSE(eng::Log::contains("AdScenesProbe: down"));
+  EXPECT_FALSE(eng::Log::contains("AdScenesProbe: up"));
+  EXPECT_TRUE(links.empty());
+}
+
+TEST_F(HouseAdsInTheRunner, ATapOnThePictureOpensTheMakersPageAndTheAdStaysUntilClosed) {
+  std::vector<bool> up = run(tap(2, picture) + tap(5, close));
+  ASSERT_GE(up.size(), 7u);
+  // Headless the device records the link and hands it on at once (no gate).
+  EXPECT_EQ(links, (std::vector<std::string>{kMakersPage}));
+  EXPECT_EQ(eng::Log::count("Open link: " + kMakersPage), 1);
+  EXPECT_EQ(eng::Log::count("Link opened: " + kMakersPage), 1);
+  for (int f = 1; f <= 5; ++f) EXPECT_TRUE(up[f - 1]) << "frame " << f;
+  EXPECT_FALSE(up[5]);
+  EXPECT_EQ(eng::Log::count("close called"), 1);
+  EXPECT_FALSE(eng::Log::contains("AdScenesProbe: down"));
+  EXPECT_FALSE(eng::Log::contains("AdScenesProbe: up"));
+}
+
+TEST_F(HouseAdsInTheRunner, WithTheGateOnTheMakersPageWaitsForAGrownUp) {
+  std::vector<bool> up = run(tap(2, picture), true);
+  ASSERT_GE(up.size(), 5u);
+  EXPECT_EQ(links, (std::vector<std::string>{kMakersPage}));
+  EXPECT_TRUE(eng::Log::contains("Grown-up gate: asks before opening " + kMakersPage));
+  EXPECT_FALSE(eng::Log::contains("Link opened: " + kMakersPage));
+  // The gate comes up after the frame of the release, above the ad, which is still there.
+  EXPECT_FALSE(gateUp[1]);
+  EXPECT_TRUE(gateUp[2]);
+  EXPECT_TRUE(up[2]);
+  EXPECT_TRUE(gateUp.back());
 }
 
 }  // namespace

@@ -9,6 +9,8 @@ lines = ["# Level 5 played from its first frame to the success display (generate
 t = 0.5
 FRAME = 1 / 60
 SCOOP = (3.85, -0.35)
+BIB = (-3.75, -0.45)  # the folded bib's home in tools/scenegen/play5.py
+CHEST = (-0.35, -1.17)  # its spot on the puppy
 
 
 def at(action):
@@ -35,11 +37,17 @@ def wait(seconds):
     step(seconds)
 
 
-lines.append("# 1. the scoop let go of halfway: it goes home and waits for the next press")
-at(f"press {SCOOP[0]} {SCOOP[1]}"); drag([SCOOP, (1.0, 0.8)]); wait(0.2); at("release")
-lines.append("# 2. a scoop of kibble into the left bowl")
+lines.append("# 1. a tap opens the folded bib (the arrow at the puppy shows while the finger is down)")
+at(f"press {BIB[0]} {BIB[1]}"); wait(0.25); at("release")
+lines.append("# 2. the bib let go of halfway: it glides home")
+wait(0.5); at(f"press {BIB[0]} {BIB[1]}"); drag([BIB, (-2.7, 0.9)]); wait(0.2); at("release")
+lines.append("# 3. and dragged onto the puppy's chest: the scoop comes out")
+wait(1.3); at(f"press {BIB[0]} {BIB[1]}"); drag([BIB, CHEST]); wait(0.3); at("release")
+lines.append("# 4. the scoop let go of halfway: it goes home and waits for the next press")
+wait(0.6); at(f"press {SCOOP[0]} {SCOOP[1]}"); drag([SCOOP, (1.0, 0.8)]); wait(0.2); at("release")
+lines.append("# 5. a scoop of kibble into the left bowl")
 wait(0.6); at(f"press {SCOOP[0]} {SCOOP[1]}"); drag([SCOOP, (0.0, 0.2), (-2.75, -1.9)]); wait(0.3); at("release")
-lines.append("# 3. and one into the right bowl")
+lines.append("# 6. and one into the right bowl")
 wait(0.6); at(f"press {SCOOP[0]} {SCOOP[1]}"); drag([SCOOP, (2.05, -1.9)]); wait(0.3); at("release")
 lines.append("# the puppy eats, and the success display comes")
 wait(5.0); at("move 0 0")

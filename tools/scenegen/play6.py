@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Writes assets/scenes/Play6.json: level 6, a bedtime story for the puppy.
 
-The chain: a narrated card opens (ShowPopup: two clips, then it closes and activates the book) -> the
-book's own step (ActiveToPlay with its clip) opens it and its clip calls the moon's ReadMethod: ShowGr2
-(a star on the left page), ShowGr3 (a sheep on the right page, half a second later), Read (the moon's
-mouth moves while the story is read) -> ShowGr4 (little stars over the book) and, a second later, the
-lamp's switch -> the child taps it (MoveAndDestroy): night falls, its clip praises, closes the book
-(CloseCapture.CloseCap: the lamp's light goes out and the closed book lies on the blanket), sends the puppy to sleep (its step) and
-shows the success display (Control1).
+The chain: a narrated card opens (ShowPopup: two clips, then it closes and brings out the storybook, dusty
+on the rug) -> the child taps it (ObjectiveClean): the puppy hops out of bed to it, the feather duster
+flutters on it while the dust fades (the dusty book's own clip, which ends in Finish by name) -> the puppy
+hops back into bed and the book's step (BookStep) brings out the open book, whose own clip calls the
+moon's ReadMethod: ShowGr2 (a star on the left page), ShowGr3 (a sheep on the right page, half a second
+later), Read (the moon's mouth moves while the story is read) -> ShowGr4 (little stars over the book)
+and, a second later, the lamp's switch -> the child taps it (MoveAndDestroy): night falls, its clip
+praises, closes the book (CloseCapture.CloseCap: the lamp's light goes out and the closed book lies on
+the blanket), sends the puppy to sleep (its step) and shows the success display (Control1).
 """
 import json, os, sys
 
@@ -23,6 +25,8 @@ PUPPY = [0, -0.4, 0]
 MOON = [-3.55, 1.45, 0]
 BOOK = [2.05, 1.72, 0]
 LAMP = [3.85, 0.55, 0]
+DUSTY = [-3.85, -1.75, 0]  # the dusty storybook on the rug
+BESIDE_BOOK = [-1.8, -0.4, 0]  # where the puppy watches the dusting from
 
 
 def bob(p, d=(0, 0.15), length=1.0):
@@ -35,7 +39,7 @@ popup = obj("Popup", [0, 0.35, 0], [
     sprite("art/play6_card.svg", 40),
     {"type": "AudioSource"},
     {"type": "ShowPopup", "audio_popup": "sounds/splash_intro.wav", "audio_popup2": "sounds/sparkle.wav",
-     "time": 2.2, "time2": 0.8, "NextItem": "Book", "Panel": "Popup/Panel"},
+     "time": 2.2, "time2": 0.8, "NextItem": "DustyBook", "Panel": "Popup/Panel"},
 ], scale=[0.1, 0.1, 1], children=[
     obj("Panel", [0, 0, 0], active=False, children=[
         obj("Book", [-0.95, -0.15, 0], [sprite("art/play6_book.svg", 41)], scale=[0.85, 0.85, 1]),
@@ -49,11 +53,10 @@ book_clip = {"length": 2.6, "scale": [[0, [0.2, 0.2]], [0.4, [0.95, 0.95]], [0.6
              "events": [{"time": 0.8, "method": "ShowGr2", "target": "Moon"},
                         {"time": 1.6, "method": "ShowGr3", "target": "Moon"},
                         {"time": 2.6, "method": "Read", "target": "Moon"}]}
+# Comes out with BookStep; its clip plays from its first showing.
 book = obj("Book", BOOK, [
     sprite("art/play6_book.svg", 20),
-    {"type": "Animator", "enabled": False, "clips": {"1": book_clip}},
-    {"type": "AudioSource"},
-    {"type": "ActiveToPlay", "ActiveAnimator": True, "StateAction": 1, "audio_active": "sounds/whoosh.wav"},
+    {"type": "Animator", "clips": {"0": book_clip}},
     # Night closes the book onto the blanket and puts the lamp's light out.
     {"type": "CloseCapture", "gr": "Book", "gr_button": "ClosedBook", "Panel": "LampGlow"},
 ], scale=[0.85, 0.85, 1], active=False, children=[
@@ -65,6 +68,34 @@ book = obj("Book", BOOK, [
         obj("Star3", [0.8, 1.0, 0], [sprite("art/star.svg", 21)], scale=[0.35, 0.35, 1]),
     ]),
 ])
+
+# The dusting: a tap starts it; the dust fades while the book wiggles and the duster flutters on it, then
+# praise and Finish. The dust is the object's own picture, the closed book a child under it.
+dust_clip = {"length": 2.6,
+             "color": [[0, [1, 1, 1, 1]], [0.3, [1, 1, 1, 1]], [2.0, [1, 1, 1, 0]]],
+             "rotation": [[0, [0, 0, 0]], [0.3, [0, 0, 6]], [0.6, [0, 0, -6]], [0.9, [0, 0, 6]], [1.2, [0, 0, -6]],
+                          [1.5, [0, 0, 4]], [1.8, [0, 0, -3]], [2.1, [0, 0, 0]]],
+             "events": [{"time": 2.1, "method": "PlayAudioFinishAction", "target": "BGScreen"},
+                        {"time": 2.6, "method": "Finish"}]}
+book_hand_at = [0.8, 0.8, 0]
+dusty_book = obj("DustyBook", DUSTY, [
+    sprite("art/play6_dust.svg", 8),
+    {"type": "BoxCollider2D", "size": [1.7, 1.3], "enabled": False},
+    {"type": "AudioSource"},
+    {"type": "ActiveToPlay", "Help": "DustyBook/Hand", "audio_active": "sounds/activate.wav"},
+    {"type": "Animator", "enabled": False, "clips": {"0": dust_clip}},
+    {"type": "ObjectiveClean", "Help": "DustyBook/Hand", "Char": "Puppy", "CharPosition": BESIDE_BOOK,
+     "NextItem": "BookStep", "objectToActivate": "Duster", "Control": "Control"},
+], scale=[1.15, 1.15, 1], active=False, children=[
+    obj("Cover", [0, -0.05, 0], [sprite("art/play6_closed_book.svg", 7)]),
+    obj("Hand", book_hand_at, [sprite("art/hand_hint.svg", 40), bob(book_hand_at, (0.12, 0.12))], active=False),
+])
+# Shown on the dusty book while it is dusted (ObjectiveClean puts it there).
+duster = obj("Duster", [0, 0, 0], [
+    sprite("art/play6_duster.svg", 9),
+    {"type": "Animator", "clips": {"0": {"length": 0.5, "loop": True, "rotation": [
+        [0, [0, 0, -14]], [0.25, [0, 0, 14]], [0.5, [0, 0, -14]]]}}},
+], active=False)
 
 talk = {"length": 0.3, "loop": True, "scale": [[0, [1, 0.35]], [0.15, [1, 1.1]], [0.3, [1, 0.35]]]}
 moon = obj("Moon", MOON, [
@@ -101,6 +132,13 @@ night = obj("Night", [0, 0, 0], active=False, children=[
     obj("Zzz", [1.0, 1.35, 0], [sprite("art/play6_zzz.svg", 32), bob([1.0, 1.35, 0], (0.1, 0.2), 1.6)]),
 ])
 
+# The puppy's clips: 2 hops out of bed to the dusty book (ObjectiveClean places it there and sets 2),
+# 1 hops back when the dusting is over, 3 is sleep (its step, from the night's clip).
+mid = [(PUPPY[0] + BESIDE_BOOK[0]) / 2, PUPPY[1] + 0.55]
+to_book = {"length": 0.8, "position": [[0, PUPPY[:2]], [0.4, mid], [0.8, BESIDE_BOOK[:2]]],
+           "rotation": [[0, [0, 0, 0]], [0.8, [0, 0, 8]]]}
+to_bed = {"length": 0.8, "position": [[0, BESIDE_BOOK[:2]], [0.4, mid], [0.8, PUPPY[:2]]],
+          "rotation": [[0, [0, 0, 8]], [0.8, [0, 0, 0]]]}
 sleep = {"length": 0.5, "sprite": [[0, "art/puppy_happy.svg"]],
          "scale": [[0, [0.95, 0.95]], [0.25, [0.97, 0.92]], [0.5, [0.95, 0.95]]]}
 
@@ -120,13 +158,18 @@ scene = {
         # Falls asleep when the light goes out (its step, activated by the night's clip).
         obj("Puppy", PUPPY, [
             sprite("art/puppy.svg", 2),
-            {"type": "Animator", "enabled": False, "clips": {"1": sleep}},
-            {"type": "ActiveToPlay", "ActiveAnimator": True, "StateAction": 1},
+            {"type": "Animator", "clips": {"1": to_bed, "2": to_book, "3": sleep}},
+            {"type": "ActiveToPlay", "ActiveAnimator": True, "StateAction": 3},
         ], scale=[0.95, 0.95, 1]),
         obj("Blanket", [0, -1.55, 0], [sprite("art/play6_blanket.svg", 4)]),
         obj("ClosedBook", [1.55, -1.2, 0], [sprite("art/play6_closed_book.svg", 6)], active=False),
         lamp_glow,
         lamp,
+        dusty_book,
+        duster,
+        # Brings out the open book once the dusting is done.
+        obj("BookStep", [0, 0, 0], [{"type": "AudioSource"},
+                                    {"type": "ActiveToPlay", "Help": "Book", "audio_active": "sounds/whoosh.wav"}]),
         book,
         night,
         popup,
