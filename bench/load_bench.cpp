@@ -4,8 +4,9 @@
 // SceneLoad/<scene>: the first load of a scene in a new runtime (an empty store, sounds decoded by
 // the mixer as in the game), in ms. SceneChange/<scene>: the whole frame in which a running game
 // changes to that scene, first draw (texture uploads) included. ColdStart: the game started headless
-// for one frame, process start to exit. FlowPeakMemory: the largest resident size of a headless run
-// of tests/scripts/Flow.script, in MiB.
+// for one frame, process start to exit. FlowPeakMemory and JourneyPeakMemory: the largest resident
+// size of a headless run of tests/scripts/Flow.script (home to level and back) and of
+// tests/scripts/Journey.script (the whole game), in MiB.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -198,13 +199,13 @@ void BM_ColdStart(benchmark::State& state) {
   state.counters["peak_MiB"] = peak;
 }
 
-void BM_FlowPeakMemory(benchmark::State& state) {
+void BM_PeakMemory(benchmark::State& state, std::string script, std::string frames) {
   std::vector<double> ms;
   double peak = 0;
   for (auto _ : state) {
-    RunResult r = runGame({"--frames", "3300", "--script", std::string(GAME_TEST_DIR) + "/scripts/Flow.script"});
+    RunResult r = runGame({"--frames", frames, "--script", std::string(GAME_TEST_DIR) + "/scripts/" + script});
     if (!r.ok) {
-      state.SkipWithError("the flow did not run");
+      state.SkipWithError("the script's run did not end well");
       return;
     }
     state.SetIterationTime(r.ms / 1000.0);
@@ -227,10 +228,17 @@ const bool registered = [] {
         ->Iterations(7);
   }
   benchmark::RegisterBenchmark("BM_ColdStart", BM_ColdStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(11);
-  benchmark::RegisterBenchmark("BM_FlowPeakMemory", BM_FlowPeakMemory)
+  // The home-to-level flow (55 s), and the whole game as the robot plays it where that script exists.
+  benchmark::RegisterBenchmark("BM_FlowPeakMemory", BM_PeakMemory, "Flow.script", "3300")
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond)
       ->Iterations(3);
+  if (fs::exists(fs::path(GAME_TEST_DIR) / "scripts" / "Journey.script")) {
+    benchmark::RegisterBenchmark("BM_JourneyPeakMemory", BM_PeakMemory, "Journey.script", "18000")
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+  }
   return true;
 }();
 
