@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -239,7 +240,8 @@ int runGame(const RunOptions& opt) {
     ro.assetRoots = opt.assetRoots;
     for (auto& root : Runtime::defaultAssetRoots()) ro.assetRoots.push_back(root);
   }
-  Runtime rt(ro);
+  auto runtime = std::make_unique<Runtime>(ro);
+  Runtime& rt = *runtime;
   eng::World& world = rt.world;
   if (opt.seed >= 0) eng::Random::seed(static_cast<uint64_t>(opt.seed));
   if (mixer) {
@@ -397,10 +399,17 @@ int runGame(const RunOptions& opt) {
     eng::Log::line("Dump: cannot write " + opt.dumpScene);
     status = 1;
   }
+  if (opt.endProcessAtExit && opt.headless) {
+    runtime.reset();  // the scene's handlers run and the preference store closes as always
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    std::_Exit(status);
+  }
   return status;
 }
 
-int runMain(int argc, char** argv) {
+int runMain(int argc, char** argv, bool ownProcess) {
   CLI::App app{"Quillamere: a touch game for young children"};
   std::string checkScene;
   RunOptions o;
@@ -452,6 +461,7 @@ int runMain(int argc, char** argv) {
     o.height = h;
   }
   if (o.headless && o.seed < 0) o.seed = 1;
+  o.endProcessAtExit = ownProcess;
   return runGame(o);
 }
 

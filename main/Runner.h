@@ -45,6 +45,10 @@ struct RunOptions {
 #endif
   /// Asset folders searched before the game's own (a test's scenes).
   std::vector<std::string> assetRoots;
+  /// Headless, once the world and its preference store have closed, the process ends at once instead
+  /// of shutting SDL down: closing the audio device waits for two of its buffers to drain, longer
+  /// than the rest of a one-frame run. Only for the game's own process (main()), never in a test's.
+  bool endProcessAtExit = false;
   /// Called after every frame of the run, whether the world stepped or the gate held it (tests).
   std::function<void(eng::World& world, bool gateShown)> afterFrame;
 };
@@ -56,6 +60,8 @@ int runGame(const RunOptions& options);
 /// position, sorting order, component types with their enabled flag, and children.
 nlohmann::ordered_json sceneTree(const eng::World& world);
 
-int runMain(int argc, char** argv);
+/// The command line's run. `ownProcess`: the caller is main() and the process ends with the run
+/// (RunOptions::endProcessAtExit for headless runs).
+int runMain(int argc, char** argv, bool ownProcess = false);
 
 }  // namespace game

@@ -55,6 +55,12 @@ Runtime::Runtime(const RuntimeOptions& opts)
     return r.texture;
   };
 
+  assets.decodePacked = [](const std::string& packed, const std::string& source, float ppu, std::string& err) {
+    eng::PictureResult r = eng::unpackPicture(packed.data(), packed.size(), ppu, source.data(), source.size());
+    if (!r.ok()) err = r.error;
+    return r.texture;
+  };
+
   if (opts.dataDir == ":memory:") {
     prefs = std::make_unique<eng::MemoryPrefStore>();
   } else {
@@ -73,6 +79,13 @@ Runtime::Runtime(const RuntimeOptions& opts)
   world.setService<eng::GameDevice>(&device);
   world.setService<eng::AppConfig>(&config);
   world.addPoller([this] { http.poll(); });
+  // Once a new scene is in, what only the old one used goes: the store would otherwise hold every
+  // picture and sound of the game by its end.
+  world.addPoller([this] {
+    if (world.sceneName() == releasedAfter_) return;
+    releasedAfter_ = world.sceneName();
+    assets.releaseUnused();
+  });
   world.addPoller([this] {
     if (ads) ads->update();
   });

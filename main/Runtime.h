@@ -55,6 +55,9 @@ class Runtime {
   std::unique_ptr<eng::ads::AdsService> ads;
 
   static std::vector<std::string> defaultAssetRoots();
+
+ private:
+  std::string releasedAfter_;  // the scene after whose load the store last let go of unused assets
 };
 
 }  // namespace game

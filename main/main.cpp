@@ -2,4 +2,10 @@
 
 #include "main/Runner.h"
 
-int main(int argc, char** argv) { return game::runMain(argc, argv); }
+int main(int argc, char** argv) {
+#ifdef __ANDROID__
+  return game::runMain(argc, argv);  // the app's process lives on in SDL's activity
+#else
+  return game::runMain(argc, argv, true);
+#endif
+}

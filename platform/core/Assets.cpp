@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/Log.h"
+
 namespace eng {
 
 namespace fs = std::filesystem;
@@ -79,7 +81,17 @@ TexturePtr FileAssetStore::texture(const std::string& path, std::string& error) 
     error = "pictures cannot be decoded here";
     return nullptr;
   }
-  TexturePtr t = decodePicture(file, 100.0f, error);
+  TexturePtr t;
+  if (decodePacked && path.ends_with(".svg")) {
+    // A packed file that does not match is never an error: the SVG is still there to rasterise.
+    if (std::string packedFile = resolve(packedPath(path)); !packedFile.empty()) {
+      std::string packed, source, why;
+      if (!readBytes(packedFile, packed) || !readBytes(file, source)) why = "cannot read it";
+      else t = decodePacked(packed, source, 100.0f, why);
+      if (!t) Log::line("Pictures: " + packedFile + " not used (" + why + "); rasterising " + path);
+    }
+  }
+  if (!t) t = decodePicture(file, 100.0f, error);
   if (!t) {
     if (error.empty()) error = "cannot decode \"" + path + "\"";
     else error = "\"" + path + "\": " + error;
@@ -88,6 +100,20 @@ TexturePtr FileAssetStore::texture(const std::string& path, std::string& error) 
   t->setName(path);
   textures_[path] = t;
   return t;
+}
+
+std::string FileAssetStore::packedPath(const std::string& svgPath) { return "packed/" + svgPath + ".pix"; }
+
+size_t FileAssetStore::releaseUnused() {
+  auto drop = [](auto& held) {
+    return std::erase_if(held, [](const auto& entry) { return entry.second.use_count() <= 1; });
+  };
+  // Sprites first: each holds its picture.
+  size_t n = drop(sprites_);
+  n += drop(textures_);
+  n += drop(clips_);
+  n += drop(templates_);
+  return n;
 }
 
 SpritePtr FileAssetStore::sprite(const std::string& path, std::string& error) {

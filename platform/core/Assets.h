@@ -25,6 +25,12 @@ class FileAssetStore : public AssetStore {
 
   /// Picture decoding, provided by the device layer (SVG is rasterised at `pixelsPerUnit`).
   std::function<TexturePtr(const std::string& file, float pixelsPerUnit, std::string& err)> decodePicture;
+  /// Pictures the build rasterised ahead (packedPath()), provided by the device layer: the picture in
+  /// the packed file's bytes when it was made from these source bytes at `pixelsPerUnit`, else null
+  /// and the reason in `err`. The store then decodes the source as if there were no packed file.
+  std::function<TexturePtr(const std::string& packed, const std::string& source, float pixelsPerUnit,
+                           std::string& err)>
+      decodePacked;
   /// Sound loading; by default only the length of a WAV file is read (enough for headless runs).
   std::function<AudioClipPtr(const std::string& file, std::string& err)> decodeAudio;
   /// Every file the store finds or reads goes through here (the runtime sets SDL's file streams, which
@@ -38,6 +44,16 @@ class FileAssetStore : public AssetStore {
   SpritePtr sprite(const std::string& path, std::string& error) override;
   AudioClipPtr audio(const std::string& path, std::string& error) override;
   TemplatePtr templ(const std::string& path, std::string& error) override;
+
+  /// Drops every picture, sprite, sound and template that nothing outside the store holds any more
+  /// (the runtime calls it once a new scene is in); returns how many went. What a persistent object
+  /// or a playing sound still holds stays, so the next scene that asks gets the same one.
+  size_t releaseUnused();
+  /// How many assets the store holds now (pictures, sprites, sounds and templates).
+  size_t heldCount() const { return textures_.size() + sprites_.size() + clips_.size() + templates_.size(); }
+
+  /// The asset path of an SVG's packed picture ("art/puppy.svg": "packed/art/puppy.svg.pix").
+  static std::string packedPath(const std::string& svgPath);
 
   /// The file an asset path names, or "" when it is unsafe or missing.
   std::string resolve(const std::string& path) const;

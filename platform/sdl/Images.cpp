@@ -296,7 +296,170 @@ PictureResult rasteriseSvg(const void* data, size_t size, PictureSize target, co
   return toTexture(sized.get(), limits);
 }
 
+/// The pixel size decodeSvg() rasterises SVG text at, checked against `limits`; the error when none.
+std::string svgSizeAt(const void* data, size_t size, float pixelsPerUnit, const PictureLimits& limits,
+                      PictureSize& out) {
+  const char* text = static_cast<const char*>(data);
+  if (!svgTag(text, size)) return "SVG does not load (no <svg> element)";
+  auto natural = svgSize(text, size);
+  if (!natural) return "SVG declares no size";
+  const double scale = pixelsPerUnit / 100.0;
+  long long w = std::max(1LL, std::llround(natural->width * scale));
+  long long h = std::max(1LL, std::llround(natural->height * scale));
+  if (std::string e = checkSize(w, h, limits); !e.empty()) return e;
+  out = {static_cast<int>(w), static_cast<int>(h)};
+  return {};
+}
+
+// ---- packed pictures ----
+
+constexpr char kPackedMagic[4] = {'Q', 'P', 'I', 'C'};
+constexpr uint32_t kPackedVersion = 1;
+constexpr size_t kPackedHeader = 56;
+constexpr uint32_t kRunFlag = 0x80000000u;
+// Shorter stretches of one colour cost less as they are than as a run.
+constexpr size_t kMinRun = 3;
+
+uint64_t le64(const uint8_t* p) {
+  uint64_t v = 0;
+  for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
+  return v;
+}
+uint32_t le32(const uint8_t* p) { return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24); }
+void put32(std::string& out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+void put64(std::string& out, uint64_t v) {
+  for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+uint32_t floatBits(float f) {
+  uint32_t b;
+  std::memcpy(&b, &f, 4);
+  return b;
+}
+
 }  // namespace
+
+uint64_t hashBytes(const void* data, size_t size) {
+  // Eight bytes a step, each folded in with a multiply and a shift, in four lanes that do not wait on
+  // one another: fast enough to check a whole picture's pixels as it loads, and it sees any flipped
+  // or moved byte.
+  const auto* p = static_cast<const uint8_t*>(data);
+  constexpr uint64_t k = 0x9E3779B97F4A7C15ull;
+  auto fold = [](uint64_t h, uint64_t w) {
+    h = (h ^ w) * k;
+    return h ^ (h >> 29);
+  };
+  uint64_t lane[4] = {k ^ size, k + 1, k + 2, k + 3};
+  size_t i = 0;
+  for (; i + 32 <= size; i += 32)
+    for (int l = 0; l < 4; ++l) lane[l] = fold(lane[l], le64(p + i + 8 * l));
+  uint64_t h = lane[0];
+  for (int l = 1; l < 4; ++l) h = fold(h, lane[l]);
+  for (; i + 8 <= size; i += 8) h = fold(h, le64(p + i));
+  uint64_t tail = 0;
+  for (size_t j = size; j > i; --j) tail = (tail << 8) | p[j - 1];
+  h = fold(h, tail ^ (size * 0xC2B2AE3D27D4EB4Full));
+  return h ^ (h >> 32);
+}
+
+std::string packPicture(const Texture& t, float pixelsPerUnit, const void* source, size_t sourceSize) {
+  const std::vector<Rgba8>& px = t.data();
+  const size_t n = px.size();
+  std::string payload;
+  payload.reserve(n);
+  auto bytesOf = [&](size_t from, size_t count) {
+    payload.append(reinterpret_cast<const char*>(px.data() + from), count * 4);
+  };
+  size_t literalFrom = 0;
+  auto flushLiterals = [&](size_t upTo) {
+    while (literalFrom < upTo) {
+      size_t count = std::min(upTo - literalFrom, size_t{0x7fffffff});
+      put32(payload, static_cast<uint32_t>(count));
+      bytesOf(literalFrom, count);
+      literalFrom += count;
+    }
+  };
+  size_t i = 0;
+  while (i < n) {
+    size_t j = i + 1;
+    while (j < n && j - i < 0x7fffffff && px[j] == px[i]) ++j;
+    if (j - i >= kMinRun) {
+      flushLiterals(i);
+      put32(payload, kRunFlag | static_cast<uint32_t>(j - i));
+      bytesOf(i, 1);
+      literalFrom = j;
+    }
+    i = j;
+  }
+  flushLiterals(n);
+
+  std::string out(kPackedMagic, 4);
+  put32(out, kPackedVersion);
+  put32(out, static_cast<uint32_t>(t.width()));
+  put32(out, static_cast<uint32_t>(t.height()));
+  put32(out, floatBits(pixelsPerUnit));
+  put32(out, 0);
+  put64(out, sourceSize);
+  put64(out, hashBytes(source, sourceSize));
+  put64(out, payload.size());
+  put64(out, hashBytes(payload.data(), payload.size()));
+  out += payload;
+  return out;
+}
+
+PictureResult unpackPicture(const void* packed, size_t packedSize, float pixelsPerUnit, const void* source,
+                            size_t sourceSize) {
+  const auto* d = static_cast<const uint8_t*>(packed);
+  if (!d || packedSize < kPackedHeader || std::memcmp(d, kPackedMagic, 4) != 0) return {nullptr, "not a packed picture"};
+  if (le32(d + 4) != kPackedVersion) return {nullptr, "packed picture of version " + std::to_string(le32(d + 4))};
+  if (le32(d + 20) != 0) return {nullptr, "packed picture with unknown flags"};
+  if (le32(d + 16) != floatBits(pixelsPerUnit)) return {nullptr, "packed at another scale"};
+  if (le64(d + 24) != sourceSize || le64(d + 32) != hashBytes(source, sourceSize)) {
+    return {nullptr, "packed from another version of the SVG"};
+  }
+  PictureSize want;
+  if (std::string e = svgSizeAt(source, sourceSize, pixelsPerUnit, {}, want); !e.empty()) return {nullptr, e};
+  if (le32(d + 8) != static_cast<uint32_t>(want.width) || le32(d + 12) != static_cast<uint32_t>(want.height)) {
+    return {nullptr, "packed at " + sizeText(le32(d + 8), le32(d + 12)) + ", the SVG asks for " +
+                         sizeText(want.width, want.height)};
+  }
+  const uint8_t* p = d + kPackedHeader;
+  const size_t payloadSize = packedSize - kPackedHeader;
+  if (le64(d + 40) != payloadSize) return {nullptr, "packed picture cut short or overlong"};
+  if (le64(d + 48) != hashBytes(p, payloadSize)) return {nullptr, "packed picture damaged"};
+
+  auto tex = std::make_shared<Texture>(want.width, want.height);
+  auto* out = reinterpret_cast<uint8_t*>(tex->mutableData().data());
+  const size_t total = static_cast<size_t>(want.width) * want.height;
+  size_t at = 0, i = 0;
+  while (at < total) {
+    if (payloadSize - i < 4) return {nullptr, "packed picture damaged"};
+    const uint32_t op = le32(p + i);
+    i += 4;
+    const size_t count = op & ~kRunFlag;
+    if (count == 0 || count > total - at) return {nullptr, "packed picture damaged"};
+    if (op & kRunFlag) {
+      if (payloadSize - i < 4) return {nullptr, "packed picture damaged"};
+      // One pixel, then copies of what is already filled, doubling: memcpy's speed, not a pixel loop.
+      uint8_t* run = out + at * 4;
+      std::memcpy(run, p + i, 4);
+      for (size_t done = 1; done < count;) {
+        size_t n = std::min(done, count - done);
+        std::memcpy(run + done * 4, run, n * 4);
+        done += n;
+      }
+      i += 4;
+    } else {
+      if ((payloadSize - i) / 4 < count) return {nullptr, "packed picture damaged"};
+      std::memcpy(out + at * 4, p + i, count * 4);
+      i += count * 4;
+    }
+    at += count;
+  }
+  if (i != payloadSize) return {nullptr, "packed picture damaged"};
+  return {std::move(tex), {}};
+}
 
 PictureFormat sniffPictureFormat(const void* data, size_t size) {
   static const uint8_t png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -375,15 +538,9 @@ PictureResult decodeSvg(const void* data, size_t size, float pixelsPerUnit, cons
     return {nullptr,
             "SVG too large (" + std::to_string(size) + " bytes, limit " + std::to_string(limits.maxBytes) + ")"};
   }
-  const char* text = static_cast<const char*>(data);
-  if (!svgTag(text, size)) return {nullptr, "SVG does not load (no <svg> element)"};
-  auto natural = svgSize(text, size);
-  if (!natural) return {nullptr, "SVG declares no size"};
-  const double scale = pixelsPerUnit / 100.0;
-  long long w = std::max(1LL, std::llround(natural->width * scale));
-  long long h = std::max(1LL, std::llround(natural->height * scale));
-  if (std::string e = checkSize(w, h, limits); !e.empty()) return {nullptr, std::move(e)};
-  return rasteriseSvg(data, size, {static_cast<int>(w), static_cast<int>(h)}, limits);
+  PictureSize target;
+  if (std::string e = svgSizeAt(data, size, pixelsPerUnit, limits, target); !e.empty()) return {nullptr, std::move(e)};
+  return rasteriseSvg(data, size, target, limits);
 }
 
 PictureResult loadSvgFile(const std::string& path, float pixelsPerUnit, const PictureLimits& limits) {

@@ -3,6 +3,7 @@
 // platform/net/Web.h, not through this header.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -55,5 +56,24 @@ PictureResult decodeSvg(const void* data, size_t size, float pixelsPerUnit = 100
 
 /// decodeSvg() of a file's contents; the texture is named after the path.
 PictureResult loadSvgFile(const std::string& path, float pixelsPerUnit = 100, const PictureLimits& limits = {});
+
+// ---- Packed pictures: SVG art rasterised at build time ----
+// Rasterising is most of a scene's load, so the build rasterises the game's own art once
+// (tools/artpack) and the game loads the pixels. A packed file names the source it was made from (its
+// length and a hash of its bytes) and the scale, so a picture is only taken for the very file and size
+// it stands for; anything else falls back to the SVG.
+
+/// A hash of bytes, the same on every architecture (stored in packed files).
+uint64_t hashBytes(const void* data, size_t size);
+
+/// The packed file of `t`, rasterised from `source` at `pixelsPerUnit`: a header, then the pixels as
+/// runs of one colour and stretches copied as they are (loading is a few copies, no decoder).
+std::string packPicture(const Texture& t, float pixelsPerUnit, const void* source, size_t sourceSize);
+
+/// The picture in a packed file, when it was made from exactly these SVG bytes at this scale and holds
+/// the size that SVG declares there. Otherwise an error says why not: a truncated, damaged or stale
+/// file is refused, never trusted.
+PictureResult unpackPicture(const void* packed, size_t packedSize, float pixelsPerUnit, const void* source,
+                            size_t sourceSize);
 
 }  // namespace eng

@@ -1,0 +1,137 @@
+// The runtime's asset store: pictures the build packed are taken only when they match their SVG (and
+// the SVG is rasterised otherwise), and a new scene lets go of what only the old one used.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "main/Runtime.h"
+#include "platform/sdl/Images.h"
+#include "support/Harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="30" height="20">)"
+                         R"(<rect width="30" height="20" fill="#2040c0"/></svg>)";
+constexpr eng::Rgba8 kRasterised{0x20, 0x40, 0xc0, 255};
+constexpr eng::Rgba8 kMarked{255, 0, 255, 255};  // only the packed file has this colour
+
+void write(const fs::path& file, const std::string& bytes) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+/// A packed file for kSvg whose pixels differ from what the SVG rasterises to, so a test sees which
+/// of the two the store loaded.
+std::string markedPacking(const std::string& svg = kSvg) {
+  eng::Texture t(30, 20);
+  for (auto& p : t.mutableData()) p = kMarked;
+  return eng::packPicture(t, 100, svg.data(), svg.size());
+}
+
+bool loggedFallback() {
+  for (const auto& l : eng::Log::lines())
+    if (l.find("not used") != std::string::npos && l.find("rasterising art/") != std::string::npos) return true;
+  return false;
+}
+
+struct PackedCase {
+  const char* name;
+  std::string packed;      // "" writes none
+  std::string svgOnDisk;   // the SVG the store finds
+  eng::Rgba8 expected;
+  bool logsFallback;
+};
+
+TEST(AssetStorePacked, TakesThePackedPictureOnlyWhenItMatchesItsSvg) {
+  std::string damaged = markedPacking();
+  damaged[damaged.size() / 2] ^= 0x10;
+  std::string edited = kSvg;
+  edited.replace(edited.find("#2040c0"), 7, "#2040c1");
+  const PackedCase cases[] = {
+      {"matching", markedPacking(), kSvg, kMarked, false},
+      {"missing", "", kSvg, kRasterised, false},
+      {"stale", markedPacking(), edited, {0x20, 0x40, 0xc1, 255}, true},
+      {"damaged", damaged, kSvg, kRasterised, true},
+      {"cut short", markedPacking().substr(0, 60), kSvg, kRasterised, true},
+      {"not a packed file", "garbage", kSvg, kRasterised, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::path root = test::makeTempDir();
+    write(root / "art/box.svg", c.svgOnDisk);
+    if (!c.packed.empty()) write(root / eng::FileAssetStore::packedPath("art/box.svg"), c.packed);
+    game::RuntimeOptions o;
+    o.dataDir = ":memory:";
+    o.assetRoots = {root.string()};
+    game::Runtime rt(o);
+    eng::Log::setEcho(false);
+    eng::Log::setCapture(true);
+    eng::Log::clear();
+    std::string err;
+    eng::TexturePtr t = rt.assets.texture("art/box.svg", err);
+    ASSERT_TRUE(t) << err;
+    EXPECT_EQ(t->width(), 30);
+    EXPECT_EQ(t->height(), 20);
+    EXPECT_EQ(t->pixel(15, 10), c.expected);
+    EXPECT_EQ(t->name(), "art/box.svg");
+    EXPECT_EQ(loggedFallback(), c.logsFallback);
+    fs::remove_all(root);
+  }
+}
+
+TEST(AssetStorePacked, TheBuildPackedEveryPictureOfTheGame) {
+  // Every SVG of the game has its packed picture in the build's assets, and the store takes it.
+  test::Harness h;
+  int pictures = 0;
+  for (auto& e : fs::directory_iterator(fs::path(GAME_SOURCE_ASSETS) / "art")) {
+    if (e.path().extension() != ".svg") continue;
+    std::string path = "art/" + e.path().filename().string();
+    ++pictures;
+    EXPECT_TRUE(fs::exists(fs::path(GAME_BUILD_ASSETS) / eng::FileAssetStore::packedPath(path))) << path;
+    std::string err;
+    EXPECT_TRUE(h.assets.texture(path, err)) << err;
+  }
+  EXPECT_GT(pictures, 0);
+  EXPECT_FALSE(loggedFallback()) << "a packed picture of the build does not match its SVG";
+}
+
+TEST(AssetStoreRelease, ANewSceneLetsGoOfWhatOnlyTheOldOneUsed) {
+  test::Harness h;
+  h.loadJson(R"({"objects": [
+    {"name": "Keeper", "persistent": true,
+     "components": [{"type": "SpriteRenderer", "sprite": "art/star.svg"}]},
+    {"name": "Backdrop", "components": [{"type": "SpriteRenderer", "sprite": "art/bathroom_bg.svg"}]}
+  ]})",
+             "First");
+  h.step();
+  std::string err;
+  eng::TexturePtr kept = h.assets.texture("art/star.svg", err);
+  std::weak_ptr<eng::Texture> backdrop = h.assets.texture("art/bathroom_bg.svg", err);
+  ASSERT_TRUE(kept && !backdrop.expired());
+  kept.reset();  // only the persistent object holds it now
+
+  h.loadJson(R"({"objects": [
+    {"name": "Other", "components": [{"type": "SpriteRenderer", "sprite": "art/bubble.svg"}]}
+  ]})",
+             "Second");
+  h.step();
+  EXPECT_TRUE(backdrop.expired()) << "the old scene's backdrop is freed once the new scene is in";
+  eng::GameObject* keeper = h.find("Keeper");
+  ASSERT_NE(keeper, nullptr);
+  const eng::SpritePtr& shown = keeper->get<eng::SpriteRenderer>()->sprite;
+  ASSERT_TRUE(shown);
+  // The persistent object's picture stays in the store: asking again gives the very one it shows.
+  EXPECT_EQ(h.assets.sprite("art/star.svg", err), shown);
+  EXPECT_EQ(h.assets.texture("art/star.svg", err), shown->texture);
+
+  // Nothing the scene now in uses goes, however often the store is told to let go.
+  std::weak_ptr<eng::Texture> bubble = h.assets.texture("art/bubble.svg", err);
+  h.assets.releaseUnused();
+  EXPECT_FALSE(bubble.expired());
+  EXPECT_EQ(h.assets.texture("art/bubble.svg", err), bubble.lock());
+}
+
+}  // namespace
