@@ -461,6 +461,10 @@ int runMain(int argc, char** argv, bool ownProcess) {
     o.height = h;
   }
   if (o.headless && o.seed < 0) o.seed = 1;
+  // Under the sanitizers the process ends the normal way, so their leak check still runs.
+#if defined(__SANITIZE_ADDRESS__)
+  ownProcess = false;
+#endif
   o.endProcessAtExit = ownProcess;
   return runGame(o);
 }
