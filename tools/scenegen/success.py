@@ -44,7 +44,7 @@ def success_display(next_method=None, puppy=(-0.35, -0.79), extra_buttons=(), pr
     # Every button whole inside the view (radius 0.55, the view ends at x = +-5).
     first = max(-4.35, min(first, 4.35 - step * (len(buttons) - 1)))
     children = [
-        {"name": "Dim", "position": [puppy[0], puppy[1] + 0.2, 0], "components": [
+        {"name": "Dim", "position": [puppy[0], puppy[1] + 0.2, 0], "scale": [2, 2, 1], "components": [
             {"type": "SpriteRenderer", "sprite": "art/spotlight_dim.svg", "sortingOrder": 48}]},
         {"name": "Card", "position": [card_x, 0.55, 0], "scale": [0.52, 0.52, 1], "components": [
             {"type": "SpriteRenderer", "sprite": "art/success_bg.svg", "sortingOrder": 49}]},
