@@ -81,6 +81,27 @@ TexturePtr FileAssetStore::texture(const std::string& path, std::string& error) 
     error = "pictures cannot be decoded here";
     return nullptr;
   }
+  TexturePtr t = decodeAsset(path, file, error);
+  if (!t) {
+    if (error.empty()) error = "cannot decode \"" + path + "\"";
+    else error = "\"" + path + "\": " + error;
+    return nullptr;
+  }
+  t->setName(path);
+  // The renderer keeps its own copy of what it draws; ours can go and be read again when asked for.
+  t->setReload([alive = std::weak_ptr<char>(alive_), this, path, file](std::vector<Rgba8>& pixels) {
+    if (alive.expired()) return false;
+    std::string err;
+    TexturePtr again = decodeAsset(path, file, err);
+    if (!again) return false;
+    pixels = std::move(again->mutableData());
+    return true;
+  });
+  textures_[path] = t;
+  return t;
+}
+
+TexturePtr FileAssetStore::decodeAsset(const std::string& path, const std::string& file, std::string& error) {
   TexturePtr t;
   if (decodePacked && path.ends_with(".svg")) {
     // A packed file that does not match is never an error: the SVG is still there to rasterise.
@@ -92,13 +113,6 @@ TexturePtr FileAssetStore::texture(const std::string& path, std::string& error) 
     }
   }
   if (!t) t = decodePicture(file, 100.0f, error);
-  if (!t) {
-    if (error.empty()) error = "cannot decode \"" + path + "\"";
-    else error = "\"" + path + "\": " + error;
-    return nullptr;
-  }
-  t->setName(path);
-  textures_[path] = t;
   return t;
 }
 

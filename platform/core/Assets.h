@@ -60,7 +60,11 @@ class FileAssetStore : public AssetStore {
   const std::vector<std::string>& roots() const { return roots_; }
 
  private:
+  TexturePtr decodeAsset(const std::string& path, const std::string& file, std::string& error);
+
   std::vector<std::string> roots_;
+  // Pictures read their file again through this store only while it lives.
+  std::shared_ptr<char> alive_ = std::make_shared<char>();
   std::map<std::string, TexturePtr> textures_;
   std::map<std::string, SpritePtr> sprites_;
   std::map<std::string, AudioClipPtr> clips_;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Log.h"
+
 namespace eng {
 
 namespace {
@@ -16,13 +18,31 @@ Texture::Texture(int width, int height)
     : width_(std::max(0, width)), height_(std::max(0, height)),
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_)) {}
 
+bool Texture::dropPixels() {
+  if (!reload_ || dropped_) return dropped_;
+  std::vector<Rgba8>().swap(pixels_);
+  dropped_ = true;
+  return true;
+}
+
+void Texture::bringBack() const {
+  dropped_ = false;
+  const size_t n = static_cast<size_t>(width_) * static_cast<size_t>(height_);
+  if (reload_ && reload_(pixels_) && pixels_.size() == n) return;
+  // The file went away or changed under the game: a clear picture rather than a crash.
+  Log::line("Pictures: " + name_ + " could not be read again; it shows clear");
+  pixels_.assign(n, Rgba8{});
+}
+
 Rgba8 Texture::pixel(int x, int y) const {
   if (!inside(x, y)) return {};
+  if (dropped_) bringBack();
   return pixels_[static_cast<size_t>(height_ - 1 - y) * width_ + x];
 }
 
 void Texture::setPixel(int x, int y, Rgba8 c) {
   if (!inside(x, y)) return;
+  mutableData();
   pixels_[static_cast<size_t>(height_ - 1 - y) * width_ + x] = c;
 }
 
@@ -37,7 +57,7 @@ void Texture::setPixelColor(int x, int y, Color c) {
 
 std::shared_ptr<Texture> Texture::copy() const {
   auto t = std::make_shared<Texture>(width_, height_);
-  t->pixels_ = pixels_;
+  t->pixels_ = data();
   t->name_ = name_;
   t->pending_ = {0, 0, width_, height_};
   return t;

@@ -1,6 +1,7 @@
 // Pictures in memory: RGBA pixels with pixel access, and sprites cut from them.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,8 +39,24 @@ class Texture {
   void setPixelColor(int x, int y, Color c);
 
   /// Rows stored top row first (the layout of decoded pictures and of the renderer's textures).
-  const std::vector<Rgba8>& data() const { return pixels_; }
-  std::vector<Rgba8>& mutableData() { return pixels_; }
+  const std::vector<Rgba8>& data() const {
+    if (dropped_) bringBack();
+    return pixels_;
+  }
+  /// Writing makes the picture its own: it is never dropped after that.
+  std::vector<Rgba8>& mutableData() {
+    if (dropped_) bringBack();
+    reload_ = nullptr;
+    return pixels_;
+  }
+
+  /// How an asset picture is read again from its file. With one set, the renderer lets go of the
+  /// pixels once it holds its own copy (dropPixels), and the next read brings them back.
+  using Reload = std::function<bool(std::vector<Rgba8>& pixels)>;
+  void setReload(Reload r) { reload_ = std::move(r); }
+  /// False, and nothing dropped, for a picture that cannot be read again.
+  bool dropPixels();
+  bool pixelsDropped() const { return dropped_; }
 
   std::shared_ptr<Texture> copy() const;
 
@@ -59,7 +76,10 @@ class Texture {
  private:
   int width_, height_;
   std::string name_;
-  std::vector<Rgba8> pixels_;
+  void bringBack() const;
+  mutable std::vector<Rgba8> pixels_;
+  mutable bool dropped_ = false;
+  Reload reload_;
   IntRect pending_{};
   uint64_t version_ = 0;
   uint64_t uploaded_ = 0;

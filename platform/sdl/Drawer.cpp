@@ -124,6 +124,7 @@ SDL_Texture* SceneDrawer::textureFor(Texture& t) {
   registry_->live.insert(gp.get());
   t.backend = gp;
   t.clearPendingUpload();
+  t.dropPixels();  // an asset picture is read again from its file if anything asks for its pixels
   lastOpaque_ = gp->opaque;
   ++stats_.wholeUploads;
   stats_.pixelsUploaded += static_cast<uint64_t>(w) * h;

@@ -134,4 +134,37 @@ TEST(AssetStoreRelease, ANewSceneLetsGoOfWhatOnlyTheOldOneUsed) {
   EXPECT_EQ(h.assets.texture("art/bubble.svg", err), bubble.lock());
 }
 
+
+// The drawer lets go of a drawn asset picture's pixels; whatever reads them later gets them back from
+// the file, a picture a component edits is never dropped, and one whose store has gone reads clear.
+TEST(AssetStoreDrop, ADroppedPictureIsReadAgainFromItsFile) {
+  fs::path root = test::makeTempDir();
+  write(root / "art/box.svg", kSvg);
+  eng::TexturePtr t;
+  {
+    game::RuntimeOptions o;
+    o.dataDir = ":memory:";
+    o.assetRoots = {root.string()};
+    game::Runtime rt(o);
+    std::string err;
+    t = rt.assets.texture("art/box.svg", err);
+    ASSERT_TRUE(t) << err;
+    const std::vector<eng::Rgba8> before = t->data();
+    ASSERT_TRUE(t->dropPixels());
+    EXPECT_TRUE(t->pixelsDropped());
+    EXPECT_EQ(t->pixel(15, 10), kRasterised);
+    EXPECT_EQ(t->data(), before);
+    EXPECT_EQ(t->copy()->data(), before);
+
+    eng::TexturePtr edited = rt.assets.texture("art/box.svg", err)->copy();
+    edited->setPixel(0, 0, kMarked);
+    EXPECT_FALSE(edited->dropPixels()) << "a copy has no file to come back from";
+    ASSERT_TRUE(t->dropPixels());
+  }
+  eng::Log::setEcho(false);
+  EXPECT_EQ(t->pixel(15, 10), eng::Rgba8{}) << "its store has gone: clear, not a crash";
+  EXPECT_EQ(t->data().size(), 30u * 20u);
+  fs::remove_all(root);
+}
+
 }  // namespace

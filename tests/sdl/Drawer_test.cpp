@@ -220,6 +220,27 @@ INSTANTIATE_TEST_SUITE_P(Poses, DrawerPose,
                                            PoseCase{"DoubleSize", 0, {2, 2}, false, {-1.5f, 0.8f}, {1.5f, -0.8f}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A picture that can be read again is held once, by the renderer; the screen never asks for ours.
+TEST_F(DrawerTest, AReloadablePictureLetsGoOfItsPixelsOnceUploaded) {
+  camera();
+  auto tex = solid(20, 20, kRed);
+  int reads = 0;
+  const std::vector<eng::Rgba8> original = tex->data();
+  tex->setReload([&](std::vector<eng::Rgba8>& px) {
+    ++reads;
+    px = original;
+    return true;
+  });
+  sprite("Backdrop", tex, {0, 0});
+  draw();
+  EXPECT_TRUE(tex->pixelsDropped());
+  draw();
+  EXPECT_TRUE(is(world({0, 0}), {255, 0, 0}));
+  EXPECT_EQ(reads, 0);
+  EXPECT_EQ(tex->data(), original);
+  EXPECT_EQ(reads, 1);
+}
+
 TEST_F(DrawerTest, ATextureIsUploadedWholeOnceThenOnlyItsChangedRectangle) {
   camera();
   auto tex = solid(20, 20, kRed);
