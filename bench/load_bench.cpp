@@ -182,13 +182,14 @@ RunResult runGame(std::vector<std::string> args) {
   return r;
 }
 
-void BM_ColdStart(benchmark::State& state) {
+// Whole runs of the game in its own process: their time and the largest peak memory among them.
+void timeRuns(benchmark::State& state, const std::vector<std::string>& args, const char* failure) {
   std::vector<double> ms;
   double peak = 0;
   for (auto _ : state) {
-    RunResult r = runGame({"--frames", "1"});
+    RunResult r = runGame(args);
     if (!r.ok) {
-      state.SkipWithError("the game did not run");
+      state.SkipWithError(failure);
       return;
     }
     state.SetIterationTime(r.ms / 1000.0);
@@ -199,21 +200,11 @@ void BM_ColdStart(benchmark::State& state) {
   state.counters["peak_MiB"] = peak;
 }
 
+void BM_ColdStart(benchmark::State& state) { timeRuns(state, {"--frames", "1"}, "the game did not run"); }
+
 void BM_PeakMemory(benchmark::State& state, std::string script, std::string frames) {
-  std::vector<double> ms;
-  double peak = 0;
-  for (auto _ : state) {
-    RunResult r = runGame({"--frames", frames, "--script", std::string(GAME_TEST_DIR) + "/scripts/" + script});
-    if (!r.ok) {
-      state.SkipWithError("the script's run did not end well");
-      return;
-    }
-    state.SetIterationTime(r.ms / 1000.0);
-    ms.push_back(r.ms);
-    peak = std::max(peak, r.peakMiB);
-  }
-  report(state, ms);
-  state.counters["peak_MiB"] = peak;
+  timeRuns(state, {"--frames", frames, "--script", std::string(GAME_TEST_DIR) + "/scripts/" + script},
+           "the script's run did not end well");
 }
 
 const bool registered = [] {
