@@ -14,7 +14,8 @@ namespace {
 namespace fs = std::filesystem;
 
 int runGameProcess(const std::string& args) {
-  std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(GAME_BINARY_DIR) +
+  std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(GAME_EMULATOR) + " " +
+                    std::string(GAME_BINARY_DIR) +
                     "/game --headless " + args + " >/dev/null 2>&1";
   int status = std::system(cmd.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
