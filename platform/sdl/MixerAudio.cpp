@@ -34,7 +34,9 @@ MixerAudio::MixerAudio() {
     return;
   }
   Mix_Init(MIX_INIT_OGG);
-  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  // The game's sounds are all mono and never panned: a stereo mixer would hold every decoded sound
+  // twice over. SDL spreads the one channel to the device's speakers.
+  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 1, 1024) != 0) {
     error_ = std::string("cannot open the mixer: ") + Mix_GetError();
     Mix_Quit();
     return;
