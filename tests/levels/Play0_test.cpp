@@ -1,41 +1,13 @@
 // Level 0, fetch with the puppy, played end to end with the scripted input of a child.
 #include <gtest/gtest.h>
 
-#include "main/Script.h"
 #include "platform/core/BuiltinComponents.h"
-#include "platform/sdl/PointerQueue.h"
-#include "support/Harness.h"
+#include "support/LevelPlay.h"
 
 namespace {
 
-struct Play0 : ::testing::Test {
-  test::Harness h;
-  game::Script script;
-  std::unique_ptr<game::ScriptPlayer> player;
-  eng::sdl::PointerQueue queue;
-
-  void SetUp() override {
-    std::vector<std::string> errors;
-    script = game::Script::load(std::string(GAME_TEST_DIR) + "/scripts/Play0.script", errors);
-    ASSERT_TRUE(errors.empty()) << errors[0];
-    player = std::make_unique<game::ScriptPlayer>(script);
-    h.load("Play0");
-  }
-
-  void frame() {
-    player->beforeFrame(h.world, queue);
-    queue.fill(h.world.input());
-    h.step();
-  }
-  template <class F>
-  bool playUntil(F done, float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i) frame();
-    return done();
-  }
-  bool active(const std::string& path) {
-    auto* o = h.path(path);
-    return o && o->activeInScene();
-  }
+struct Play0 : test::LevelPlay {
+  Play0() : LevelPlay("Play0") {}
   size_t praises(const std::string& player = "BGScreen") {
     size_t n = 0;
     for (auto& clip : h.playsOn(player)) n += clip.rfind("praise", 0) == 0;

@@ -1,47 +1,13 @@
 // Level 3 played end to end with the scripted input of a child, through the real frame loop.
 #include <gtest/gtest.h>
 
-#include "main/Script.h"
 #include "platform/core/BuiltinComponents.h"
-#include "platform/sdl/PointerQueue.h"
-#include "support/Harness.h"
+#include "support/LevelPlay.h"
 
 namespace {
 
-struct Play3 : ::testing::Test {
-  test::Harness h;
-  game::Script script;
-  std::unique_ptr<game::ScriptPlayer> player;
-  eng::sdl::PointerQueue queue;
-
-  void SetUp() override {
-    std::vector<std::string> errors;
-    script = game::Script::load(std::string(GAME_TEST_DIR) + "/scripts/Play3.script", errors);
-    ASSERT_TRUE(errors.empty()) << errors[0];
-    player = std::make_unique<game::ScriptPlayer>(script);
-    h.load("Play3");
-  }
-
-  /// One frame of 1/60 s with the script's input for it.
-  void frame() {
-    player->beforeFrame(h.world, queue);
-    queue.fill(h.world.input());
-    h.step();
-  }
-  template <class F>
-  bool playUntil(F done, float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i) frame();
-    return done();
-  }
-  eng::Vec2 at(const std::string& path) {
-    eng::Vec3 p = h.path(path)->worldPosition();
-    return {p.x, p.y};
-  }
-  bool active(const std::string& path) {
-    auto* o = h.path(path);
-    return o && o->activeInScene();
-  }
-  bool live(const std::string& path) { return h.path(path)->get<eng::Collider2D>()->enabled(); }
+struct Play3 : test::LevelPlay {
+  Play3() : LevelPlay("Play3") {}
   int praises() {
     int n = 0;
     for (auto& clip : h.playsOn("BGScreen")) n += clip.rfind("praise", 0) == 0;

@@ -3,43 +3,15 @@
 
 #include <algorithm>
 
-#include "main/Script.h"
 #include "platform/core/BuiltinComponents.h"
-#include "platform/sdl/PointerQueue.h"
-#include "support/Harness.h"
+#include "support/LevelPlay.h"
 
 namespace {
 
 const char* kItems[] = {"Items/Brush", "Items/Comb", "Items/Bow"};
 
-struct Play4 : ::testing::Test {
-  test::Harness h;
-  game::Script script;
-  std::unique_ptr<game::ScriptPlayer> player;
-  eng::sdl::PointerQueue queue;
-
-  void SetUp() override {
-    std::vector<std::string> errors;
-    script = game::Script::load(std::string(GAME_TEST_DIR) + "/scripts/Play4.script", errors);
-    ASSERT_TRUE(errors.empty()) << errors[0];
-    player = std::make_unique<game::ScriptPlayer>(script);
-    h.load("Play4");
-  }
-
-  void frame() {
-    player->beforeFrame(h.world, queue);
-    queue.fill(h.world.input());
-    h.step();
-  }
-  template <class F>
-  bool playUntil(F done, float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i) frame();
-    return done();
-  }
-  bool active(const std::string& path) {
-    auto* o = h.path(path);
-    return o && o->activeInScene();
-  }
+struct Play4 : test::LevelPlay {
+  Play4() : LevelPlay("Play4") {}
   int itemsLeft() {
     return static_cast<int>(std::count_if(std::begin(kItems), std::end(kItems), [&](const char* p) { return h.path(p); }));
   }

@@ -1,47 +1,15 @@
 // Level 5 played end to end with the scripted input of a child, through the real frame loop.
 #include <gtest/gtest.h>
 
-#include "main/Script.h"
 #include "platform/core/BuiltinComponents.h"
-#include "platform/sdl/PointerQueue.h"
 #include "play/drag/DropItem.h"
 #include "play/steps/Pick.h"
-#include "support/Harness.h"
+#include "support/LevelPlay.h"
 
 namespace {
 
-struct Play5 : ::testing::Test {
-  test::Harness h;
-  game::Script script;
-  std::unique_ptr<game::ScriptPlayer> player;
-  eng::sdl::PointerQueue queue;
-
-  void SetUp() override {
-    std::vector<std::string> errors;
-    script = game::Script::load(std::string(GAME_TEST_DIR) + "/scripts/Play5.script", errors);
-    ASSERT_TRUE(errors.empty()) << errors[0];
-    player = std::make_unique<game::ScriptPlayer>(script);
-    h.load("Play5");
-  }
-
-  void frame() {
-    player->beforeFrame(h.world, queue);
-    queue.fill(h.world.input());
-    h.step();
-  }
-  template <class F>
-  bool playUntil(F done, float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i) frame();
-    return done();
-  }
-  eng::Vec2 at(const std::string& path) {
-    eng::Vec3 p = h.path(path)->worldPosition();
-    return {p.x, p.y};
-  }
-  bool active(const std::string& path) {
-    auto* o = h.path(path);
-    return o && o->activeInScene();
-  }
+struct Play5 : test::LevelPlay {
+  Play5() : LevelPlay("Play5") {}
   /// The collider HelpAction3 follows with (the first of the scoop's two).
   bool scoopLive() { return h.path("Scoop")->get<eng::Collider2D>()->enabled(); }
   bool full(const std::string& kibble) { return h.path(kibble)->get<eng::SpriteRenderer>()->enabled(); }

@@ -4,41 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "main/Script.h"
 #include "platform/core/BuiltinComponents.h"
-#include "platform/sdl/PointerQueue.h"
-#include "support/Harness.h"
+#include "support/LevelPlay.h"
 
 namespace {
 
-struct Play6 : ::testing::Test {
-  test::Harness h;
-  game::Script script;
-  std::unique_ptr<game::ScriptPlayer> player;
-  eng::sdl::PointerQueue queue;
-
-  void SetUp() override {
-    std::vector<std::string> errors;
-    script = game::Script::load(std::string(GAME_TEST_DIR) + "/scripts/Play6.script", errors);
-    ASSERT_TRUE(errors.empty()) << errors[0];
-    player = std::make_unique<game::ScriptPlayer>(script);
-    h.load("Play6");
-  }
-
-  void frame() {
-    player->beforeFrame(h.world, queue);
-    queue.fill(h.world.input());
-    h.step();
-  }
-  template <class F>
-  bool playUntil(F done, float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i) frame();
-    return done();
-  }
-  bool active(const std::string& path) {
-    auto* o = h.path(path);
-    return o && o->activeInScene();
-  }
+struct Play6 : test::LevelPlay {
+  Play6() : LevelPlay("Play6") {}
   int mouth() { return h.path("Moon/Mouth")->get<eng::Animator>()->getInteger("state"); }
   int puppyState() { return h.path("Puppy")->get<eng::Animator>()->getInteger("state"); }
   bool puppyAt(eng::Vec2 p) {

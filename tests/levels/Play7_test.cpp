@@ -1,44 +1,15 @@
 // Level 7 played end to end with the scripted input of a child, through the real frame loop.
 #include <gtest/gtest.h>
 
-#include "main/Script.h"
 #include "platform/core/BuiltinComponents.h"
-#include "platform/sdl/PointerQueue.h"
 #include "play/guided/ItemManager.h"
-#include "support/Harness.h"
+#include "support/LevelPlay.h"
 
 namespace {
 
-struct Play7 : ::testing::Test {
-  test::Harness h;
-  game::Script script;
-  std::unique_ptr<game::ScriptPlayer> player;
-  eng::sdl::PointerQueue queue;
-
-  void SetUp() override {
-    std::vector<std::string> errors;
-    script = game::Script::load(std::string(GAME_TEST_DIR) + "/scripts/Play7.script", errors);
-    ASSERT_TRUE(errors.empty()) << errors[0];
-    player = std::make_unique<game::ScriptPlayer>(script);
-    h.load("Play7");
-  }
-
-  void frame() {
-    player->beforeFrame(h.world, queue);
-    queue.fill(h.world.input());
-    h.step();
-  }
-  template <class F>
-  bool playUntil(F done, float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i) frame();
-    return done();
-  }
-  bool active(const std::string& path) {
-    auto* o = h.path(path);
-    return o && o->activeInScene();
-  }
+struct Play7 : test::LevelPlay {
+  Play7() : LevelPlay("Play7") {}
   int index(const std::string& path) { return h.path(path)->get<ItemManager>()->index; }
-  bool live(const std::string& path) { return h.path(path)->get<eng::Collider2D>()->enabled(); }
 };
 
 TEST_F(Play7, TheScriptDressesThePuppyStepByStepToTheSuccessDisplay) {
