@@ -35,6 +35,9 @@ Runtime::Runtime(const RuntimeOptions& opts)
   config.serverUrl = opts.serverUrl;
   config.startScene = opts.startScene;
   config.headless = opts.headless;
+  // Nothing draws a headless frame unless a screenshot is asked for, and the drawer reads the
+  // pixels back for that.
+  assets.pixelsOnDemand = opts.headless;
   applyIdentity(opts.identity);
 
   // Every asset file is read through SDL's streams: the folder on the desktop, the APK on Android.

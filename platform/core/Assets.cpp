@@ -97,6 +97,7 @@ TexturePtr FileAssetStore::texture(const std::string& path, std::string& error) 
     pixels = std::move(again->mutableData());
     return true;
   });
+  if (pixelsOnDemand) t->dropPixels();
   textures_[path] = t;
   return t;
 }

@@ -36,6 +36,9 @@ class FileAssetStore : public AssetStore {
   /// Every file the store finds or reads goes through here (the runtime sets SDL's file streams, which
   /// read the APK's assets on Android); decoders read their file's bytes with read().
   FileReader reader = readPlainFile;
+  /// With no renderer to take pictures over (headless runs), a picture's pixels go as soon as it is
+  /// decoded, and are read again from its file only when something asks for them.
+  bool pixelsOnDemand = false;
 
   bool readBytes(const std::string& file, std::string& out) override;
 

@@ -135,21 +135,35 @@ TEST(AssetStoreRelease, ANewSceneLetsGoOfWhatOnlyTheOldOneUsed) {
 }
 
 
-// The drawer lets go of a drawn asset picture's pixels; whatever reads them later gets them back from
-// the file, a picture a component edits is never dropped, and one whose store has gone reads clear.
+// The drawer lets go of a drawn asset picture's pixels, and a headless run (nothing draws) keeps none
+// from the start; whatever reads them later gets them back from the file, a picture a component edits
+// is never dropped, and one whose store has gone reads clear.
 TEST(AssetStoreDrop, ADroppedPictureIsReadAgainFromItsFile) {
   fs::path root = test::makeTempDir();
   write(root / "art/box.svg", kSvg);
+  game::RuntimeOptions o;
+  o.dataDir = ":memory:";
+  o.assetRoots = {root.string()};
+  std::vector<eng::Rgba8> before;
+  {
+    o.headless = false;
+    game::Runtime windowed(o);
+    std::string err;
+    eng::TexturePtr kept = windowed.assets.texture("art/box.svg", err);
+    ASSERT_TRUE(kept) << err;
+    EXPECT_FALSE(kept->pixelsDropped()) << "a window's drawer takes the pixels over at its first upload";
+    before = kept->data();
+    o.headless = true;
+  }
   eng::TexturePtr t;
   {
-    game::RuntimeOptions o;
-    o.dataDir = ":memory:";
-    o.assetRoots = {root.string()};
     game::Runtime rt(o);
     std::string err;
     t = rt.assets.texture("art/box.svg", err);
     ASSERT_TRUE(t) << err;
-    const std::vector<eng::Rgba8> before = t->data();
+    EXPECT_TRUE(t->pixelsDropped()) << "headless, a picture's pixels wait until something reads them";
+    EXPECT_EQ(t->data(), before);
+    EXPECT_FALSE(t->pixelsDropped());
     ASSERT_TRUE(t->dropPixels());
     EXPECT_TRUE(t->pixelsDropped());
     EXPECT_EQ(t->pixel(15, 10), kRasterised);
