@@ -3,7 +3,8 @@
 //
 // SceneLoad/<scene>: the first load of a scene in a new runtime (an empty store, sounds decoded by
 // the mixer as in the game), in ms. SceneChange/<scene>: the whole frame in which a running game
-// changes to that scene, first draw (texture uploads) included. ColdStart: the game started headless
+// changes to that scene, first draw (pictures read and uploaded) included; its undrawn_ms is that frame
+// without the drawing, and next_ms the frame after it, drawn, which has nothing new to read. ColdStart: the game started headless
 // for one frame, process start to exit. FlowPeakMemory and JourneyPeakMemory: the largest resident
 // size of a headless run of tests/scripts/Flow.script (home to level and back) and of
 // tests/scripts/Journey.script (the whole game), in MiB.
@@ -63,6 +64,8 @@ std::unique_ptr<game::Runtime> freshRuntime() {
   eng::Log::setEcho(false);
   game::RuntimeOptions o;
   o.dataDir = ":memory:";
+  // As a window's game loads: a headless runtime would let the pixels go until the drawer asks again.
+  o.headless = false;
   auto rt = std::make_unique<game::Runtime>(o);
   if (sdl().mixer.ok()) rt->useMixerSounds();
   rt->world.setScreenSize({1000, 600});
@@ -106,7 +109,7 @@ void BM_SceneChange(benchmark::State& state, std::string scene) {
     state.SkipWithError(err.c_str());
     return;
   }
-  std::vector<double> ms, stepMs;
+  std::vector<double> ms, stepMs, againMs;
   for (auto _ : state) {
     eng::sdl::SceneDrawer drawer(display.renderer());
     auto rt = freshRuntime();
@@ -124,12 +127,19 @@ void BM_SceneChange(benchmark::State& state, std::string scene) {
     double took = msSince(t0);
     state.SetIterationTime(took / 1000.0);
     ms.push_back(took);
+    auto t1 = Clock::now();
+    rt->world.step(1.0f / 60.0f);
+    drawer.draw(rt->world);
+    SDL_RenderPresent(display.renderer());
+    againMs.push_back(msSince(t1));
     rt.reset();
   }
   report(state, ms);
   // The same frame without its drawing: what a headless run's frame costs.
   std::sort(stepMs.begin(), stepMs.end());
   if (!stepMs.empty()) state.counters["undrawn_ms"] = stepMs[stepMs.size() / 2];
+  std::sort(againMs.begin(), againMs.end());
+  if (!againMs.empty()) state.counters["next_ms"] = againMs[againMs.size() / 2];
 }
 
 struct RunResult {

@@ -58,10 +58,15 @@ Runtime::Runtime(const RuntimeOptions& opts)
     return r.texture;
   };
 
-  assets.decodePacked = [](const std::string& packed, const std::string& source, float ppu, std::string& err) {
-    eng::PictureResult r = eng::unpackPicture(packed.data(), packed.size(), ppu, source.data(), source.size());
-    if (!r.ok()) err = r.error;
-    return r.texture;
+  assets.checkPacked = [](const std::string& packed, const std::string& source, float ppu, int& w, int& h) {
+    eng::PictureSize size;
+    std::string why = eng::checkPacked(packed.data(), packed.size(), ppu, source.data(), source.size(), size);
+    w = size.width;
+    h = size.height;
+    return why;
+  };
+  assets.unpackPixels = [](const std::string& packed, std::vector<eng::Rgba8>& pixels) {
+    return eng::unpackPixels(packed.data(), packed.size(), pixels);
   };
 
   if (opts.dataDir == ":memory:") {

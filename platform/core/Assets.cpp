@@ -77,44 +77,63 @@ TexturePtr FileAssetStore::texture(const std::string& path, std::string& error) 
     error = "no asset \"" + path + "\"";
     return nullptr;
   }
-  if (!decodePicture) {
-    error = "pictures cannot be decoded here";
-    return nullptr;
-  }
-  TexturePtr t = decodeAsset(path, file, error);
+  TexturePtr t = packedTexture(path, file);
   if (!t) {
-    if (error.empty()) error = "cannot decode \"" + path + "\"";
-    else error = "\"" + path + "\": " + error;
-    return nullptr;
+    if (!decodePicture) {
+      error = "pictures cannot be decoded here";
+      return nullptr;
+    }
+    t = decodePicture(file, 100.0f, error);
+    if (!t) {
+      if (error.empty()) error = "cannot decode \"" + path + "\"";
+      else error = "\"" + path + "\": " + error;
+      return nullptr;
+    }
+    // The renderer keeps its own copy of what it draws; ours can go and be read again when asked for.
+    t->setReload([alive = std::weak_ptr<char>(alive_), this, file](std::vector<Rgba8>& pixels) {
+      if (alive.expired()) return false;
+      std::string err;
+      TexturePtr again = decodePicture(file, 100.0f, err);
+      if (!again) return false;
+      pixels = std::move(again->mutableData());
+      return true;
+    });
+    if (pixelsOnDemand) t->dropPixels();
   }
   t->setName(path);
-  // The renderer keeps its own copy of what it draws; ours can go and be read again when asked for.
-  t->setReload([alive = std::weak_ptr<char>(alive_), this, path, file](std::vector<Rgba8>& pixels) {
-    if (alive.expired()) return false;
-    std::string err;
-    TexturePtr again = decodeAsset(path, file, err);
-    if (!again) return false;
-    pixels = std::move(again->mutableData());
-    return true;
-  });
-  if (pixelsOnDemand) t->dropPixels();
   textures_[path] = t;
   return t;
 }
 
-TexturePtr FileAssetStore::decodeAsset(const std::string& path, const std::string& file, std::string& error) {
-  TexturePtr t;
-  if (decodePacked && path.ends_with(".svg")) {
-    // A packed file that does not match is never an error: the SVG is still there to rasterise.
-    if (std::string packedFile = resolve(packedPath(path)); !packedFile.empty()) {
-      std::string packed, source, why;
-      if (!readBytes(packedFile, packed) || !readBytes(file, source)) why = "cannot read it";
-      else t = decodePacked(packed, source, 100.0f, why);
-      if (!t) Log::line("Pictures: " + packedFile + " not used (" + why + "); rasterising " + path);
-    }
+TexturePtr FileAssetStore::packedTexture(const std::string& path, const std::string& file) {
+  if (!checkPacked || !unpackPixels || !path.ends_with(".svg")) return nullptr;
+  std::string packedFile = resolve(packedPath(path));
+  if (packedFile.empty()) return nullptr;
+  // A packed file that does not match is never an error: the SVG is still there to rasterise.
+  std::string packed, source, why;
+  int w = 0, h = 0;
+  if (!readBytes(packedFile, packed) || !readBytes(file, source)) why = "cannot read it";
+  else why = checkPacked(packed, source, 100.0f, w, h);
+  if (!why.empty()) {
+    Log::line("Pictures: " + packedFile + " not used (" + why + "); rasterising " + path);
+    return nullptr;
   }
-  if (!t) t = decodePicture(file, 100.0f, error);
-  return t;
+  // Only the size is read now: the pixels come when something first asks for them (the drawer, in
+  // the frame that shows them), and again whenever they were let go.
+  return std::make_shared<Texture>(
+      w, h, [alive = std::weak_ptr<char>(alive_), this, path, file, packedFile](std::vector<Rgba8>& pixels) {
+        if (alive.expired()) return false;
+        std::string bytes, why;
+        if (!readBytes(packedFile, bytes)) why = "cannot read it";
+        else why = unpackPixels(bytes, pixels);
+        if (why.empty()) return true;
+        Log::line("Pictures: " + packedFile + " not used (" + why + "); rasterising " + path);
+        std::string err;
+        TexturePtr svg = decodePicture ? decodePicture(file, 100.0f, err) : nullptr;
+        if (!svg) return false;
+        pixels = std::move(svg->mutableData());
+        return true;
+      });
 }
 
 std::string FileAssetStore::packedPath(const std::string& svgPath) { return "packed/" + svgPath + ".pix"; }

@@ -25,19 +25,21 @@ class FileAssetStore : public AssetStore {
 
   /// Picture decoding, provided by the device layer (SVG is rasterised at `pixelsPerUnit`).
   std::function<TexturePtr(const std::string& file, float pixelsPerUnit, std::string& err)> decodePicture;
-  /// Pictures the build rasterised ahead (packedPath()), provided by the device layer: the picture in
-  /// the packed file's bytes when it was made from these source bytes at `pixelsPerUnit`, else null
-  /// and the reason in `err`. The store then decodes the source as if there were no packed file.
-  std::function<TexturePtr(const std::string& packed, const std::string& source, float pixelsPerUnit,
-                           std::string& err)>
-      decodePacked;
+  /// Pictures the build rasterised ahead (packedPath()), provided by the device layer. checkPacked
+  /// takes a packed file's bytes only when they were made from these source bytes at `pixelsPerUnit`
+  /// (giving the size, else the reason it is refused), and the store then decodes the source as if
+  /// there were no packed file; unpackPixels reads the pixels of a file checkPacked took (or says why not).
+  std::function<std::string(const std::string& packed, const std::string& source, float pixelsPerUnit, int& width,
+                            int& height)>
+      checkPacked;
+  std::function<std::string(const std::string& packed, std::vector<Rgba8>& pixels)> unpackPixels;
   /// Sound loading; by default only the length of a WAV file is read (enough for headless runs).
   std::function<AudioClipPtr(const std::string& file, std::string& err)> decodeAudio;
   /// Every file the store finds or reads goes through here (the runtime sets SDL's file streams, which
   /// read the APK's assets on Android); decoders read their file's bytes with read().
   FileReader reader = readPlainFile;
-  /// With no renderer to take pictures over (headless runs), a picture's pixels go as soon as it is
-  /// decoded, and are read again from its file only when something asks for them.
+  /// With no renderer to take pictures over (headless runs), a decoded picture's pixels go at once and
+  /// are read again from its file only when something asks for them (as a packed picture's always are).
   bool pixelsOnDemand = false;
 
   bool readBytes(const std::string& file, std::string& out) override;
@@ -63,7 +65,7 @@ class FileAssetStore : public AssetStore {
   const std::vector<std::string>& roots() const { return roots_; }
 
  private:
-  TexturePtr decodeAsset(const std::string& path, const std::string& file, std::string& error);
+  TexturePtr packedTexture(const std::string& path, const std::string& file);
 
   std::vector<std::string> roots_;
   // Pictures read their file again through this store only while it lives.

@@ -18,6 +18,14 @@ Texture::Texture(int width, int height)
     : width_(std::max(0, width)), height_(std::max(0, height)),
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_)) {}
 
+Texture::Texture(int width, int height, std::vector<Rgba8> pixels)
+    : width_(std::max(0, width)), height_(std::max(0, height)), pixels_(std::move(pixels)) {
+  pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_));
+}
+
+Texture::Texture(int width, int height, Reload reload)
+    : width_(std::max(0, width)), height_(std::max(0, height)), dropped_(true), reload_(std::move(reload)) {}
+
 bool Texture::dropPixels() {
   if (!reload_ || dropped_) return dropped_;
   std::vector<Rgba8>().swap(pixels_);

@@ -10,8 +10,10 @@
 
 namespace eng {
 
+// Trivial on purpose, so that pictures are filled and copied at memset and memcpy speed; `Rgba8{}` is
+// transparent black.
 struct Rgba8 {
-  uint8_t r = 0, g = 0, b = 0, a = 0;
+  uint8_t r, g, b, a;
   friend bool operator==(Rgba8, Rgba8) = default;
 };
 
@@ -24,7 +26,14 @@ struct IntRect {
 /// Asset textures are shared and read-only; a component that edits pixels makes its own copy().
 class Texture {
  public:
+  using Reload = std::function<bool(std::vector<Rgba8>& pixels)>;
+
+  /// A clear picture.
   Texture(int width, int height);
+  /// A picture of these pixels (top row first); a count that does not fit the size is cut or filled clear.
+  Texture(int width, int height, std::vector<Rgba8> pixels);
+  /// A picture whose pixels are read at the first ask, and again whenever they were dropped.
+  Texture(int width, int height, Reload reload);
   int width() const { return width_; }
   int height() const { return height_; }
   const std::string& name() const { return name_; }
@@ -52,7 +61,6 @@ class Texture {
 
   /// How an asset picture is read again from its file. With one set, the renderer lets go of the
   /// pixels once it holds its own copy (dropPixels), and the next read brings them back.
-  using Reload = std::function<bool(std::vector<Rgba8>& pixels)>;
   void setReload(Reload r) { reload_ = std::move(r); }
   /// False, and nothing dropped, for a picture that cannot be read again.
   bool dropPixels();

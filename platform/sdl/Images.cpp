@@ -408,57 +408,68 @@ std::string packPicture(const Texture& t, float pixelsPerUnit, const void* sourc
   return out;
 }
 
-PictureResult unpackPicture(const void* packed, size_t packedSize, float pixelsPerUnit, const void* source,
-                            size_t sourceSize) {
+std::string checkPacked(const void* packed, size_t packedSize, float pixelsPerUnit, const void* source,
+                        size_t sourceSize, PictureSize& out) {
   const auto* d = static_cast<const uint8_t*>(packed);
-  if (!d || packedSize < kPackedHeader || std::memcmp(d, kPackedMagic, 4) != 0) return {nullptr, "not a packed picture"};
-  if (le32(d + 4) != kPackedVersion) return {nullptr, "packed picture of version " + std::to_string(le32(d + 4))};
-  if (le32(d + 20) != 0) return {nullptr, "packed picture with unknown flags"};
-  if (le32(d + 16) != floatBits(pixelsPerUnit)) return {nullptr, "packed at another scale"};
+  if (!d || packedSize < kPackedHeader || std::memcmp(d, kPackedMagic, 4) != 0) return "not a packed picture";
+  if (le32(d + 4) != kPackedVersion) return "packed picture of version " + std::to_string(le32(d + 4));
+  if (le32(d + 20) != 0) return "packed picture with unknown flags";
+  if (le32(d + 16) != floatBits(pixelsPerUnit)) return "packed at another scale";
   if (le64(d + 24) != sourceSize || le64(d + 32) != hashBytes(source, sourceSize)) {
-    return {nullptr, "packed from another version of the SVG"};
+    return "packed from another version of the SVG";
   }
   PictureSize want;
-  if (std::string e = svgSizeAt(source, sourceSize, pixelsPerUnit, {}, want); !e.empty()) return {nullptr, e};
+  if (std::string e = svgSizeAt(source, sourceSize, pixelsPerUnit, {}, want); !e.empty()) return e;
   if (le32(d + 8) != static_cast<uint32_t>(want.width) || le32(d + 12) != static_cast<uint32_t>(want.height)) {
-    return {nullptr, "packed at " + sizeText(le32(d + 8), le32(d + 12)) + ", the SVG asks for " +
-                         sizeText(want.width, want.height)};
+    return "packed at " + sizeText(le32(d + 8), le32(d + 12)) + ", the SVG asks for " +
+           sizeText(want.width, want.height);
   }
+  out = want;
+  return {};
+}
+
+std::string unpackPixels(const void* packed, size_t packedSize, std::vector<Rgba8>& out) {
+  static_assert(sizeof(Rgba8) == 4 && alignof(Rgba8) == 1, "pixels are stored as four bytes");
+  const auto* d = static_cast<const uint8_t*>(packed);
+  if (!d || packedSize < kPackedHeader || std::memcmp(d, kPackedMagic, 4) != 0) return "not a packed picture";
   const uint8_t* p = d + kPackedHeader;
   const size_t payloadSize = packedSize - kPackedHeader;
-  if (le64(d + 40) != payloadSize) return {nullptr, "packed picture cut short or overlong"};
-  if (le64(d + 48) != hashBytes(p, payloadSize)) return {nullptr, "packed picture damaged"};
-
-  auto tex = std::make_shared<Texture>(want.width, want.height);
-  auto* out = reinterpret_cast<uint8_t*>(tex->mutableData().data());
-  const size_t total = static_cast<size_t>(want.width) * want.height;
-  size_t at = 0, i = 0;
-  while (at < total) {
-    if (payloadSize - i < 4) return {nullptr, "packed picture damaged"};
+  if (le64(d + 40) != payloadSize) return "packed picture cut short or overlong";
+  if (le64(d + 48) != hashBytes(p, payloadSize)) return "packed picture damaged";
+  const size_t total = static_cast<size_t>(le32(d + 8)) * le32(d + 12);
+  // Appended run by run into reserved room: every pixel is written once, never zeroed first.
+  out.clear();
+  out.reserve(total);
+  size_t i = 0;
+  while (out.size() < total) {
+    if (payloadSize - i < 4) return "packed picture damaged";
     const uint32_t op = le32(p + i);
     i += 4;
     const size_t count = op & ~kRunFlag;
-    if (count == 0 || count > total - at) return {nullptr, "packed picture damaged"};
+    if (count == 0 || count > total - out.size()) return "packed picture damaged";
+    if (payloadSize - i < ((op & kRunFlag) ? 4 : count * 4)) return "packed picture damaged";
+    const auto* from = reinterpret_cast<const Rgba8*>(p + i);
     if (op & kRunFlag) {
-      if (payloadSize - i < 4) return {nullptr, "packed picture damaged"};
-      // One pixel, then copies of what is already filled, doubling: memcpy's speed, not a pixel loop.
-      uint8_t* run = out + at * 4;
-      std::memcpy(run, p + i, 4);
-      for (size_t done = 1; done < count;) {
-        size_t n = std::min(done, count - done);
-        std::memcpy(run + done * 4, run, n * 4);
-        done += n;
-      }
+      out.insert(out.end(), count, *from);
       i += 4;
     } else {
-      if ((payloadSize - i) / 4 < count) return {nullptr, "packed picture damaged"};
-      std::memcpy(out + at * 4, p + i, count * 4);
+      out.insert(out.end(), from, from + count);
       i += count * 4;
     }
-    at += count;
   }
-  if (i != payloadSize) return {nullptr, "packed picture damaged"};
-  return {std::move(tex), {}};
+  if (i != payloadSize) return "packed picture damaged";
+  return {};
+}
+
+PictureResult unpackPicture(const void* packed, size_t packedSize, float pixelsPerUnit, const void* source,
+                            size_t sourceSize) {
+  PictureSize size;
+  if (std::string e = checkPacked(packed, packedSize, pixelsPerUnit, source, sourceSize, size); !e.empty()) {
+    return {nullptr, e};
+  }
+  std::vector<Rgba8> pixels;
+  if (std::string e = unpackPixels(packed, packedSize, pixels); !e.empty()) return {nullptr, e};
+  return {std::make_shared<Texture>(size.width, size.height, std::move(pixels)), {}};
 }
 
 PictureFormat sniffPictureFormat(const void* data, size_t size) {

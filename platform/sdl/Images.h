@@ -76,4 +76,12 @@ std::string packPicture(const Texture& t, float pixelsPerUnit, const void* sourc
 PictureResult unpackPicture(const void* packed, size_t packedSize, float pixelsPerUnit, const void* source,
                             size_t sourceSize);
 
+/// unpackPicture() in two halves, so that a scene can load a picture's size and read its pixels only
+/// when they are first needed: checkPacked() takes the file for these SVG bytes and gives the size,
+/// or says why not; unpackPixels() reads the pixels of a file checkPacked() took (top row first),
+/// or says why they are damaged or cut short.
+std::string checkPacked(const void* packed, size_t packedSize, float pixelsPerUnit, const void* source,
+                        size_t sourceSize, PictureSize& out);
+std::string unpackPixels(const void* packed, size_t packedSize, std::vector<Rgba8>& out);
+
 }  // namespace eng

@@ -92,7 +92,9 @@ TEST(AssetStorePacked, TheBuildPackedEveryPictureOfTheGame) {
     ++pictures;
     EXPECT_TRUE(fs::exists(fs::path(GAME_BUILD_ASSETS) / eng::FileAssetStore::packedPath(path))) << path;
     std::string err;
-    EXPECT_TRUE(h.assets.texture(path, err)) << err;
+    eng::TexturePtr t = h.assets.texture(path, err);
+    ASSERT_TRUE(t) << err;
+    EXPECT_EQ(t->data().size(), static_cast<size_t>(t->width()) * t->height()) << path;
   }
   EXPECT_GT(pictures, 0);
   EXPECT_FALSE(loggedFallback()) << "a packed picture of the build does not match its SVG";
@@ -135,12 +137,15 @@ TEST(AssetStoreRelease, ANewSceneLetsGoOfWhatOnlyTheOldOneUsed) {
 }
 
 
-// The drawer lets go of a drawn asset picture's pixels, and a headless run (nothing draws) keeps none
-// from the start; whatever reads them later gets them back from the file, a picture a component edits
-// is never dropped, and one whose store has gone reads clear.
+// The drawer lets go of a drawn asset picture's pixels, a packed picture's are read only when first
+// asked for, and a headless run (nothing draws) keeps none from the start; whatever reads them later
+// gets them back from the file, a picture a component edits is never dropped, and one whose store has
+// gone reads clear.
 TEST(AssetStoreDrop, ADroppedPictureIsReadAgainFromItsFile) {
   fs::path root = test::makeTempDir();
   write(root / "art/box.svg", kSvg);
+  write(root / "art/packed.svg", kSvg);
+  write(root / eng::FileAssetStore::packedPath("art/packed.svg"), markedPacking());
   game::RuntimeOptions o;
   o.dataDir = ":memory:";
   o.assetRoots = {root.string()};
@@ -153,6 +158,13 @@ TEST(AssetStoreDrop, ADroppedPictureIsReadAgainFromItsFile) {
     ASSERT_TRUE(kept) << err;
     EXPECT_FALSE(kept->pixelsDropped()) << "a window's drawer takes the pixels over at its first upload";
     before = kept->data();
+    eng::TexturePtr packed = windowed.assets.texture("art/packed.svg", err);
+    ASSERT_TRUE(packed) << err;
+    EXPECT_EQ(packed->width(), 30);
+    EXPECT_EQ(packed->height(), 20);
+    EXPECT_TRUE(packed->pixelsDropped()) << "a packed picture's pixels wait for the frame that shows them";
+    EXPECT_EQ(packed->pixel(0, 0), kMarked);
+    EXPECT_FALSE(packed->pixelsDropped());
     o.headless = true;
   }
   eng::TexturePtr t;
