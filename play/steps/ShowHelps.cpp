@@ -1,6 +1,7 @@
 #include "play/steps/ShowHelps.h"
 
 void ShowHelps::showAll(bool on) {
+  showing_ = on;
   for (auto& help : Helps)
     if (help) help->setActive(on);
 }
@@ -11,5 +12,13 @@ void ShowHelps::onPointerDown() {
 }
 
 void ShowHelps::onPointerUp() { showAll(false); }
+
+void ShowHelps::onDisable() {
+  if (showing_) showAll(false);
+}
+
+void ShowHelps::onDestroy() {
+  if (showing_) showAll(false);
+}
 
 ENG_COMPONENT(ShowHelps) { b.field("Helps", &ShowHelps::Helps); }

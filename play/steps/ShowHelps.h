@@ -11,7 +11,11 @@ class ShowHelps : public eng::Component {
   void onPointerDown() override;
   /// Hides the hints even during a pause, so none is left showing when the game goes on.
   void onPointerUp() override;
+  /// An object taken away or switched off mid-press gets no release: its hints go with it.
+  void onDisable() override;
+  void onDestroy() override;
 
  private:
   void showAll(bool on);
+  bool showing_ = false;
 };

@@ -51,4 +51,23 @@ TEST_F(ShowHelpsTest, AReleaseDuringAPauseStillHidesThem) {
   h.step();
 }
 
+// The finger is still down when the object goes (a drag that ends the step, a tool that hides it):
+// no release comes, and the hints must not stay up.
+TEST_F(ShowHelpsTest, HintsGoWhenTheObjectGoesMidPress) {
+  for (bool destroy : {false, true}) {
+    SCOPED_TRACE(destroy ? "removed" : "switched off");
+    h.loadJson(kScene);
+    h.step();
+    h.press({0, 0});
+    h.step();
+    ASSERT_EQ(shown(), 2);
+    if (destroy) h.world.destroy(h.path("Board"));
+    else h.path("Board")->setActive(false);
+    h.step();
+    EXPECT_EQ(shown(), 0);
+    h.release();
+    h.step();
+  }
+}
+
 }  // namespace
