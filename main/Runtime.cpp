@@ -65,8 +65,8 @@ Runtime::Runtime(const RuntimeOptions& opts)
     h = size.height;
     return why;
   };
-  assets.unpackPixels = [](const std::string& packed, std::vector<eng::Rgba8>& pixels) {
-    return eng::unpackPixels(packed.data(), packed.size(), pixels);
+  assets.unpackPixels = [](const std::string& packed, int w, int h, std::vector<eng::Rgba8>& pixels) {
+    return eng::unpackPixels(packed.data(), packed.size(), {w, h}, pixels);
   };
 
   if (opts.dataDir == ":memory:") {

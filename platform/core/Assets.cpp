@@ -91,12 +91,7 @@ TexturePtr FileAssetStore::texture(const std::string& path, std::string& error) 
     }
     // The renderer keeps its own copy of what it draws; ours can go and be read again when asked for.
     t->setReload([alive = std::weak_ptr<char>(alive_), this, file](std::vector<Rgba8>& pixels) {
-      if (alive.expired()) return false;
-      std::string err;
-      TexturePtr again = decodePicture(file, 100.0f, err);
-      if (!again) return false;
-      pixels = std::move(again->mutableData());
-      return true;
+      return !alive.expired() && decodeAgain(file, pixels);
     });
     if (pixelsOnDemand) t->dropPixels();
   }
@@ -121,19 +116,23 @@ TexturePtr FileAssetStore::packedTexture(const std::string& path, const std::str
   // Only the size is read now: the pixels come when something first asks for them (the drawer, in
   // the frame that shows them), and again whenever they were let go.
   return std::make_shared<Texture>(
-      w, h, [alive = std::weak_ptr<char>(alive_), this, path, file, packedFile](std::vector<Rgba8>& pixels) {
+      w, h, [alive = std::weak_ptr<char>(alive_), this, path, file, packedFile, w, h](std::vector<Rgba8>& pixels) {
         if (alive.expired()) return false;
         std::string bytes, why;
         if (!readBytes(packedFile, bytes)) why = "cannot read it";
-        else why = unpackPixels(bytes, pixels);
+        else why = unpackPixels(bytes, w, h, pixels);
         if (why.empty()) return true;
         Log::line("Pictures: " + packedFile + " not used (" + why + "); rasterising " + path);
-        std::string err;
-        TexturePtr svg = decodePicture ? decodePicture(file, 100.0f, err) : nullptr;
-        if (!svg) return false;
-        pixels = std::move(svg->mutableData());
-        return true;
+        return decodeAgain(file, pixels);
       });
+}
+
+bool FileAssetStore::decodeAgain(const std::string& file, std::vector<Rgba8>& pixels) {
+  std::string err;
+  TexturePtr again = decodePicture ? decodePicture(file, 100.0f, err) : nullptr;
+  if (!again) return false;
+  pixels = std::move(again->mutableData());
+  return true;
 }
 
 std::string FileAssetStore::packedPath(const std::string& svgPath) { return "packed/" + svgPath + ".pix"; }

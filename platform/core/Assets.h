@@ -26,13 +26,14 @@ class FileAssetStore : public AssetStore {
   /// Picture decoding, provided by the device layer (SVG is rasterised at `pixelsPerUnit`).
   std::function<TexturePtr(const std::string& file, float pixelsPerUnit, std::string& err)> decodePicture;
   /// Pictures the build rasterised ahead (packedPath()), provided by the device layer. checkPacked
-  /// takes a packed file's bytes only when they were made from these source bytes at `pixelsPerUnit`
-  /// (giving the size, else the reason it is refused), and the store then decodes the source as if
-  /// there were no packed file; unpackPixels reads the pixels of a file checkPacked took (or says why not).
+  /// takes a packed file's bytes only when they were made from these source bytes at `pixelsPerUnit`,
+  /// giving the size; else it gives the reason, and the store rasterises the source instead.
+  /// unpackPixels reads the pixels of a packed file of that size, or says why not.
   std::function<std::string(const std::string& packed, const std::string& source, float pixelsPerUnit, int& width,
                             int& height)>
       checkPacked;
-  std::function<std::string(const std::string& packed, std::vector<Rgba8>& pixels)> unpackPixels;
+  std::function<std::string(const std::string& packed, int width, int height, std::vector<Rgba8>& pixels)>
+      unpackPixels;
   /// Sound loading; by default only the length of a WAV file is read (enough for headless runs).
   std::function<AudioClipPtr(const std::string& file, std::string& err)> decodeAudio;
   /// Every file the store finds or reads goes through here (the runtime sets SDL's file streams, which
@@ -66,6 +67,8 @@ class FileAssetStore : public AssetStore {
 
  private:
   TexturePtr packedTexture(const std::string& path, const std::string& file);
+  /// The source file decoded again, into `pixels`; false when it cannot be.
+  bool decodeAgain(const std::string& file, std::vector<Rgba8>& pixels);
 
   std::vector<std::string> roots_;
   // Pictures read their file again through this store only while it lives.

@@ -428,15 +428,19 @@ std::string checkPacked(const void* packed, size_t packedSize, float pixelsPerUn
   return {};
 }
 
-std::string unpackPixels(const void* packed, size_t packedSize, std::vector<Rgba8>& out) {
+std::string unpackPixels(const void* packed, size_t packedSize, PictureSize size, std::vector<Rgba8>& out) {
   static_assert(sizeof(Rgba8) == 4 && alignof(Rgba8) == 1, "pixels are stored as four bytes");
   const auto* d = static_cast<const uint8_t*>(packed);
   if (!d || packedSize < kPackedHeader || std::memcmp(d, kPackedMagic, 4) != 0) return "not a packed picture";
+  // The size is the one checkPacked() took: a file changed since then is refused, not trusted.
+  if (le32(d + 8) != static_cast<uint32_t>(size.width) || le32(d + 12) != static_cast<uint32_t>(size.height)) {
+    return "packed at " + sizeText(le32(d + 8), le32(d + 12)) + ", not " + sizeText(size.width, size.height);
+  }
   const uint8_t* p = d + kPackedHeader;
   const size_t payloadSize = packedSize - kPackedHeader;
   if (le64(d + 40) != payloadSize) return "packed picture cut short or overlong";
   if (le64(d + 48) != hashBytes(p, payloadSize)) return "packed picture damaged";
-  const size_t total = static_cast<size_t>(le32(d + 8)) * le32(d + 12);
+  const size_t total = static_cast<size_t>(size.width) * static_cast<size_t>(size.height);
   // Appended run by run into reserved room: every pixel is written once, never zeroed first.
   out.clear();
   out.reserve(total);
@@ -468,7 +472,7 @@ PictureResult unpackPicture(const void* packed, size_t packedSize, float pixelsP
     return {nullptr, e};
   }
   std::vector<Rgba8> pixels;
-  if (std::string e = unpackPixels(packed, packedSize, pixels); !e.empty()) return {nullptr, e};
+  if (std::string e = unpackPixels(packed, packedSize, size, pixels); !e.empty()) return {nullptr, e};
   return {std::make_shared<Texture>(size.width, size.height, std::move(pixels)), {}};
 }
 

@@ -78,10 +78,10 @@ PictureResult unpackPicture(const void* packed, size_t packedSize, float pixelsP
 
 /// unpackPicture() in two halves, so that a scene can load a picture's size and read its pixels only
 /// when they are first needed: checkPacked() takes the file for these SVG bytes and gives the size,
-/// or says why not; unpackPixels() reads the pixels of a file checkPacked() took (top row first),
-/// or says why they are damaged or cut short.
+/// or says why not; unpackPixels() reads the pixels (top row first) of a file of the size checkPacked()
+/// gave, or says why they are of another size, damaged or cut short.
 std::string checkPacked(const void* packed, size_t packedSize, float pixelsPerUnit, const void* source,
                         size_t sourceSize, PictureSize& out);
-std::string unpackPixels(const void* packed, size_t packedSize, std::vector<Rgba8>& out);
+std::string unpackPixels(const void* packed, size_t packedSize, PictureSize size, std::vector<Rgba8>& out);
 
 }  // namespace eng

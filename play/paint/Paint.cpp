@@ -25,8 +25,27 @@ inline int countedBit(eng::Rgba8 p) {
 // The word of a pixel with its alpha byte cleared, whatever the byte order.
 constexpr uint32_t kColourMask = std::bit_cast<uint32_t>(eng::Rgba8{255, 255, 255, 0});
 
-// One row of the brush rectangle, four pixels at a time where the compiler has vector types. Each
-// returns the change in counted pixels.
+// One row of the brush rectangle, from pixel x to n, one pixel at a time. Each returns the change in
+// counted pixels.
+int clearFrom(eng::Rgba8* row, int x, int n) {
+  int d = 0;
+  for (; x < n; ++x) {
+    d -= countedBit(row[x]);
+    row[x].a = 0;
+  }
+  return d;
+}
+
+int drawFrom(eng::Rgba8* row, const eng::Rgba8* from, int x, int n) {
+  int d = 0;
+  for (; x < n; ++x) {
+    d += countedBit(from[x]) - countedBit(row[x]);
+    row[x] = from[x];
+  }
+  return d;
+}
+
+// The same four pixels at a time where the compiler has vector types.
 #if defined(__GNUC__)
 typedef uint32_t Px4 __attribute__((vector_size(16)));
 typedef int32_t Lanes4 __attribute__((vector_size(16)));
@@ -50,12 +69,7 @@ int clearRow(eng::Rgba8* row, int n) {
     gone += countedLanes(v);
     store4(row + x, v & kColourMask);
   }
-  int d = sumLanes(gone);
-  for (; x < n; ++x) {
-    d -= countedBit(row[x]);
-    row[x].a = 0;
-  }
-  return d;
+  return sumLanes(gone) + clearFrom(row, x, n);
 }
 
 int drawRow(eng::Rgba8* row, const eng::Rgba8* from, int n) {
@@ -66,12 +80,7 @@ int drawRow(eng::Rgba8* row, const eng::Rgba8* from, int n) {
     change += countedLanes(load4(row + x)) - countedLanes(v);
     store4(row + x, v);
   }
-  int d = sumLanes(change);
-  for (; x < n; ++x) {
-    d += countedBit(from[x]) - countedBit(row[x]);
-    row[x] = from[x];
-  }
-  return d;
+  return sumLanes(change) + drawFrom(row, from, x, n);
 }
 
 // Asks for a row before it is edited: the rows of a brush rectangle lie a picture's width apart, so
@@ -86,24 +95,8 @@ inline void prefetchRow(const eng::Rgba8* row, int n) {
 #else
 template <int Write>
 inline void prefetchRow(const eng::Rgba8*, int) {}
-
-int clearRow(eng::Rgba8* row, int n) {
-  int d = 0;
-  for (int x = 0; x < n; ++x) {
-    d -= countedBit(row[x]);
-    row[x].a = 0;
-  }
-  return d;
-}
-
-int drawRow(eng::Rgba8* row, const eng::Rgba8* from, int n) {
-  int d = 0;
-  for (int x = 0; x < n; ++x) {
-    d += countedBit(from[x]) - countedBit(row[x]);
-    row[x] = from[x];
-  }
-  return d;
-}
+int clearRow(eng::Rgba8* row, int n) { return clearFrom(row, 0, n); }
+int drawRow(eng::Rgba8* row, const eng::Rgba8* from, int n) { return drawFrom(row, from, 0, n); }
 #endif
 
 // How many rows ahead the brush asks for the rows it edits next: enough to overlap the misses of a

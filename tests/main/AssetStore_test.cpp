@@ -137,6 +137,31 @@ TEST(AssetStoreRelease, ANewSceneLetsGoOfWhatOnlyTheOldOneUsed) {
 }
 
 
+// A packed picture's pixels are read after its scene loaded: a file changed meanwhile (here, to
+// another size) is not trusted, and the SVG is rasterised instead.
+TEST(AssetStorePacked, AFileChangedAfterTheLoadFallsBackToItsSvg) {
+  fs::path root = test::makeTempDir();
+  write(root / "art/box.svg", kSvg);
+  const fs::path packedFile = root / eng::FileAssetStore::packedPath("art/box.svg");
+  write(packedFile, markedPacking());
+  game::RuntimeOptions o;
+  o.dataDir = ":memory:";
+  o.assetRoots = {root.string()};
+  game::Runtime rt(o);
+  eng::Log::setEcho(false);
+  eng::Log::setCapture(true);
+  eng::Log::clear();
+  std::string err;
+  eng::TexturePtr t = rt.assets.texture("art/box.svg", err);
+  ASSERT_TRUE(t) << err;
+  eng::Texture bigger(3000, 2000);
+  write(packedFile, eng::packPicture(bigger, 100, kSvg.data(), kSvg.size()));
+  EXPECT_EQ(t->pixel(15, 10), kRasterised);
+  EXPECT_EQ(t->data().size(), 30u * 20u);
+  EXPECT_TRUE(loggedFallback());
+  fs::remove_all(root);
+}
+
 // The drawer lets go of a drawn asset picture's pixels, a packed picture's are read only when first
 // asked for, and a headless run (nothing draws) keeps none from the start; whatever reads them later
 // gets them back from the file, a picture a component edits is never dropped, and one whose store has
