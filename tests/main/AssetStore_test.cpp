@@ -31,6 +31,20 @@ std::string markedPacking(const std::string& svg = kSvg) {
   return eng::packPicture(t, 100, svg.data(), svg.size());
 }
 
+/// A runtime over the test's asset folder, with its preferences in memory.
+game::RuntimeOptions optionsFor(const fs::path& root) {
+  game::RuntimeOptions o;
+  o.dataDir = ":memory:";
+  o.assetRoots = {root.string()};
+  return o;
+}
+
+void captureLog() {
+  eng::Log::setEcho(false);
+  eng::Log::setCapture(true);
+  eng::Log::clear();
+}
+
 bool loggedFallback() {
   for (const auto& l : eng::Log::lines())
     if (l.find("not used") != std::string::npos && l.find("rasterising art/") != std::string::npos) return true;
@@ -63,13 +77,8 @@ TEST(AssetStorePacked, TakesThePackedPictureOnlyWhenItMatchesItsSvg) {
     fs::path root = test::makeTempDir();
     write(root / "art/box.svg", c.svgOnDisk);
     if (!c.packed.empty()) write(root / eng::FileAssetStore::packedPath("art/box.svg"), c.packed);
-    game::RuntimeOptions o;
-    o.dataDir = ":memory:";
-    o.assetRoots = {root.string()};
-    game::Runtime rt(o);
-    eng::Log::setEcho(false);
-    eng::Log::setCapture(true);
-    eng::Log::clear();
+    game::Runtime rt(optionsFor(root));
+    captureLog();
     std::string err;
     eng::TexturePtr t = rt.assets.texture("art/box.svg", err);
     ASSERT_TRUE(t) << err;
@@ -144,13 +153,8 @@ TEST(AssetStorePacked, AFileChangedAfterTheLoadFallsBackToItsSvg) {
   write(root / "art/box.svg", kSvg);
   const fs::path packedFile = root / eng::FileAssetStore::packedPath("art/box.svg");
   write(packedFile, markedPacking());
-  game::RuntimeOptions o;
-  o.dataDir = ":memory:";
-  o.assetRoots = {root.string()};
-  game::Runtime rt(o);
-  eng::Log::setEcho(false);
-  eng::Log::setCapture(true);
-  eng::Log::clear();
+  game::Runtime rt(optionsFor(root));
+  captureLog();
   std::string err;
   eng::TexturePtr t = rt.assets.texture("art/box.svg", err);
   ASSERT_TRUE(t) << err;
@@ -171,9 +175,7 @@ TEST(AssetStoreDrop, ADroppedPictureIsReadAgainFromItsFile) {
   write(root / "art/box.svg", kSvg);
   write(root / "art/packed.svg", kSvg);
   write(root / eng::FileAssetStore::packedPath("art/packed.svg"), markedPacking());
-  game::RuntimeOptions o;
-  o.dataDir = ":memory:";
-  o.assetRoots = {root.string()};
+  game::RuntimeOptions o = optionsFor(root);
   std::vector<eng::Rgba8> before;
   {
     o.headless = false;
