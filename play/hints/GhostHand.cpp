@@ -91,7 +91,15 @@ void GhostHand::onUpdate() {
     if (pulsed_) {
       const float u = static_cast<float>(idle - kPulseAfter);
       const float k = 1 + kPulseGrowth * (0.5f - 0.5f * std::cos(kTwoPi * u / kPulsePeriod));
-      pulsed_->setLocalScale({pulseRest_.scale.x * k, pulseRest_.scale.y * k, pulseRest_.scale.z});
+      // About the hint's own place, wherever its clip has moved it.
+      eng::Vec2 pivot = pulseRest_.position.xy();
+      if (auto* hint = pulsed_->child(0)) {
+        const eng::Vec3 p = hint->localPosition();
+        pivot = pivot + eng::Vec2{p.x * pulseRest_.scale.x, p.y * pulseRest_.scale.y};
+      }
+      hints::Pose pose;
+      pose.scale = {k, k};
+      hints::applyPose(*pulsed_, pulseRest_, pivot, pose);
     }
   }
   if (!showing_ && idle >= nextShow_ - kDue) {

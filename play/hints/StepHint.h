@@ -24,8 +24,8 @@ class StepHint : public eng::Component {
   /// no target taps the tool.
   std::vector<eng::Ref<eng::GameObject>> targets;
   Action action = Action::Drag;
-  /// The wrapper above the step's hint that pulses (the hint itself is shown, hidden and moved by the
-  /// game's own components). May be empty.
+  /// The wrapper above the step's hint (its parent), which pulses about the hint's place: the hint
+  /// itself is shown, hidden and moved by the game's own components. May be empty.
   eng::Ref<eng::GameObject> pulse;
   /// Spoken once when the pulse starts. May be empty.
   eng::AudioClipPtr prompt;

@@ -53,8 +53,12 @@ void TouchAnswers::onDestroy() { onDisable(); }
 TouchAnswers::Answer TouchAnswers::answerFor(eng::Vec2 p, eng::GameObject** wrapper) const {
   eng::World& w = world();
   // A live tool, a button or a tap step takes the press and answers it itself.
-  if (eng::GameObject* target = hints::pressTargetAt(w, p); target && hints::answersPresses(*target))
-    return Answer::None;
+  if (eng::GameObject* target = hints::pressTargetAt(w, p); target && hints::answersPresses(*target)) {
+    bool quiet = false;
+    for (const eng::GameObject* o = target; o && !quiet; o = o->parent())
+      for (auto& q : passive) quiet = quiet || q.get() == o;
+    if (!quiet) return Answer::None;
+  }
   // Otherwise the front-most picture of a puppy or an item under the finger.
   eng::GameObject* best = nullptr;
   bool bestIsPuppy = false;
@@ -91,7 +95,7 @@ void TouchAnswers::answer(eng::Vec2 p) {
     case Answer::None:
       return;
     case Answer::Giggle:
-      wobble(*wrapper, present(success.get()) ? Kind::HappyBounce : Kind::Bounce);
+      bouncePuppy(present(success.get()) ? Kind::HappyBounce : Kind::Bounce);
       if (!giggles.empty()) {
         if (now - lastSay_ >= kSoundGap) say(giggles[nextGiggle_++ % giggles.size()], false);
       }
@@ -126,7 +130,27 @@ void TouchAnswers::say(const eng::AudioClipPtr& clip, bool sparkle) {
   s->play();
 }
 
-void TouchAnswers::wobble(eng::GameObject& wrapper, Kind kind) {
+void TouchAnswers::bouncePuppy(Kind kind) {
+  // Its layers may stand in several groups of the scene: one bounce, about the feet of them all.
+  std::vector<eng::GameObject*> parts;
+  hints::Box box;
+  bool any = false;
+  for (auto& ref : puppies) {
+    if (!present(ref.get())) continue;
+    parts.push_back(ref.get());
+    for (auto* r : hints::drawnPictures(*ref)) {
+      const hints::Box b = hints::pictureBox(*r);
+      if (!any) box = b;
+      box.add(b);
+      any = true;
+    }
+  }
+  if (!any) return;
+  const eng::Vec2 feet{box.centre().x, box.min.y};
+  for (auto* o : parts) wobble(*o, kind, &feet);
+}
+
+void TouchAnswers::wobble(eng::GameObject& wrapper, Kind kind, const eng::Vec2* pivot) {
   const double now = world().time();
   for (Wobble& w : wobbles_) {
     if (w.wrapper.get() != &wrapper) continue;
@@ -137,14 +161,19 @@ void TouchAnswers::wobble(eng::GameObject& wrapper, Kind kind) {
     }
     return;
   }
-  auto pics = hints::drawnPictures(wrapper);
-  if (pics.empty()) return;
-  hints::Box box = hints::pictureBox(*pics.front());
-  for (auto* r : pics) box.add(hints::pictureBox(*r));
-  // A bounce squashes on the feet; a wiggle turns about the middle.
-  const eng::Vec2 pivot = kind == Kind::Wiggle ? box.centre() : eng::Vec2{box.centre().x, box.min.y};
+  eng::Vec2 at;
+  if (pivot) {
+    at = *pivot;
+  } else {
+    // A wiggle turns about the middle.
+    auto pics = hints::drawnPictures(wrapper);
+    if (pics.empty()) return;
+    hints::Box box = hints::pictureBox(*pics.front());
+    for (auto* r : pics) box.add(hints::pictureBox(*r));
+    at = box.centre();
+  }
   wobbles_.push_back(
-      {eng::Ref<eng::GameObject>(&wrapper), hints::Rest::of(wrapper), kind, now, hints::inParentSpace(wrapper, pivot)});
+      {eng::Ref<eng::GameObject>(&wrapper), hints::Rest::of(wrapper), kind, now, hints::inParentSpace(wrapper, at)});
 }
 
 void TouchAnswers::animate() {
@@ -218,6 +247,7 @@ ENG_COMPONENT(TouchAnswers) {
   b.field("puppies", &TouchAnswers::puppies)
       .field("items", &TouchAnswers::items)
       .field("dimmed", &TouchAnswers::dimmed)
+      .field("passive", &TouchAnswers::passive)
       .field("success", &TouchAnswers::success)
       .field("giggles", &TouchAnswers::giggles)
       .field("notYet", &TouchAnswers::notYet)

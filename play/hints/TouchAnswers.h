@@ -15,12 +15,16 @@
 
 class TouchAnswers : public eng::Component {
  public:
-  /// Wrappers above the puppy's pictures (every layer that moves with it).
+  /// Wrappers above the puppy's pictures: every layer of it, under one wrapper per group of the scene
+  /// it is drawn in. They bounce together.
   std::vector<eng::Ref<eng::GameObject>> puppies;
   /// Wrappers above items, tools and buttons: not live yet, they wiggle and say "not yet".
   std::vector<eng::Ref<eng::GameObject>> items;
   /// Wrappers above buttons that look inactive (dimmed) until one of their colliders is on.
   std::vector<eng::Ref<eng::GameObject>> dimmed;
+  /// Objects (and what lies below them) whose components take no press, such as drop targets that only
+  /// watch for the tool: a press there is answered like a press on nothing.
+  std::vector<eng::Ref<eng::GameObject>> passive;
   /// The success display; while it shows, the puppy's bounce is a happy one.
   eng::Ref<eng::GameObject> success;
   /// Said in turn when the puppy is poked.
@@ -58,7 +62,9 @@ class TouchAnswers : public eng::Component {
   };
   static double lengthOf(Kind kind);
   void answer(eng::Vec2 p);
-  void wobble(eng::GameObject& wrapper, Kind kind);
+  /// Starts a move of the wrapper about a world point (its pictures' middle when none is given).
+  void wobble(eng::GameObject& wrapper, Kind kind, const eng::Vec2* pivot = nullptr);
+  void bouncePuppy(Kind kind);
   void animate();
   void dim();
   void undimAll();

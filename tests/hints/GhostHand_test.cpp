@@ -26,14 +26,14 @@ const char* kCommon = R"(
    "children": [
      {"name": "Hand", "active": false, "components": [{"type": "SpriteRenderer", "sprite": "art/ghost_hand.svg", "sortingOrder": 46}]},
      {"name": "Tool", "active": false, "components": [{"type": "SpriteRenderer", "sortingOrder": 44}]}]},
-  {"name": "Hint", "position": [1, 1.5], "children": [{"name": "Pulse", "children": [
-     {"name": "Art", "components": [{"type": "SpriteRenderer", "sprite": "art/hand_hint.svg", "sortingOrder": 15}]}]}]},
+  {"name": "HintPulse", "children": [{"name": "Hint", "position": [1, 1.5], "components": [
+     {"type": "SpriteRenderer", "sprite": "art/hand_hint.svg", "sortingOrder": 15}]}]},
   {"name": "Step2", "components": [{"type": "ActiveToPlay"}]},
   {"name": "Bone", "active": false, "components": [{"type": "SpriteRenderer", "sprite": "art/play3_bone.svg"}]},)";
 
 std::string hintOf(int action, const std::string& targets, const std::string& extra = "") {
   return R"({"type": "StepHint", "ghost": "Ghost", "action": )" + std::to_string(action) + R"(, "targets": )" +
-         targets + R"(, "pulse": "Hint/Pulse", "prompt": "sounds/activate.wav")" + extra + "}";
+         targets + R"(, "pulse": "HintPulse", "prompt": "sounds/activate.wav")" + extra + "}";
 }
 
 struct Row {
@@ -106,7 +106,7 @@ class GhostHandTest : public ::testing::TestWithParam<Row> {
   }
   GhostHand& ghost() { return *h.path("Ghost")->get<GhostHand>(); }
   bool handShown() { return h.path("Ghost/Hand")->activeInScene(); }
-  float pulseScale() { return h.path("Hint/Pulse")->localScale().x; }
+  float pulseScale() { return h.path("HintPulse")->localScale().x; }
   int prompts() {
     int n = 0;
     for (auto& clip : h.playsOn("Ghost")) n += clip == "activate";
@@ -135,6 +135,11 @@ TEST_P(GhostHandTest, ThePulseAndThePromptComeAfterFourSecondsAndTheGhostAfterEi
   EXPECT_EQ(prompts(), 1);
   h.step(15);
   EXPECT_GT(pulseScale(), 1.1f);
+  // It grows where it stands, and its own transform is left alone.
+  auto* hint = h.path("HintPulse/Hint");
+  EXPECT_NEAR(hint->worldPosition().x, 1, 1e-5);
+  EXPECT_NEAR(hint->worldPosition().y, 1.5f, 1e-5);
+  EXPECT_EQ(hint->localScale(), (eng::Vec3{1, 1, 1}));
   h.step(kShowFrame - kPulseFrame - 16);
   EXPECT_FALSE(handShown());
   h.step();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "support/Harness.h"
@@ -18,8 +19,8 @@ const char* kScene = R"({"objects": [
   {"name": "Background", "components": [{"type": "SpriteRenderer", "sprite": "art/play0_garden_bg.svg"}]},
   {"name": "Answers", "components": [
     {"type": "AudioSource"}, {"type": "AudioSource"},
-    {"type": "TouchAnswers", "puppies": ["PuppyWrap"], "items": ["ItemWrap", "ToolWrap", "ButtonWrap"],
-     "dimmed": ["ButtonWrap"], "success": "Success", "giggles": ["sounds/giggle1.wav", "sounds/giggle2.wav"],
+    {"type": "TouchAnswers", "puppies": ["PuppyWrap", "Group/PuppyWrap"], "items": ["ItemWrap", "ToolWrap", "ButtonWrap"],
+     "dimmed": ["ButtonWrap"], "passive": ["Place"], "success": "Success", "giggles": ["sounds/giggle1.wav", "sounds/giggle2.wav"],
      "notYet": "sounds/not_yet.wav", "sparkleSound": "sounds/tink.wav", "sparkle": "templates/TapSparkle.json"}]},
   {"name": "PuppyWrap", "children": [
     {"name": "Puppy", "position": [-1, -0.5], "components": [
@@ -27,6 +28,12 @@ const char* kScene = R"({"objects": [
       {"type": "BoxCollider2D", "size": [2.6, 3], "enabled": false},
       {"type": "ActiveToPlay"}]}]},
   {"name": "PuppyTarget", "position": [-1, -0.5], "components": [{"type": "BoxCollider2D", "size": [2.4, 2.8]}]},
+  {"name": "Group", "components": [{"type": "TweenManager", "posNew": [10, 0]}], "children": [
+    {"name": "PuppyWrap", "children": [
+      {"name": "Mud", "position": [-1, -0.5], "components": [{"type": "SpriteRenderer", "sprite": "art/mud.svg", "sortingOrder": 5}]}]}]},
+  {"name": "Place", "position": [0, 2], "components": [
+    {"type": "SpriteRenderer", "sprite": "art/play4_bow.svg", "sortingOrder": 5},
+    {"type": "BoxCollider2D", "size": [1.2, 0.9]}, {"type": "ItemFind"}]},
   {"name": "ItemWrap", "children": [
     {"name": "Item", "position": [2, 1.5], "rotation": 20, "components": [
       {"type": "SpriteRenderer", "sprite": "art/play4_comb.svg", "sortingOrder": 10},
@@ -62,8 +69,8 @@ struct TouchAnswersTest : ::testing::Test {
 struct Press {
   const char* name;
   Vec2 at;
-  const char* sound;  // the answer's sound ("" for none of ours)
-  const char* moves;  // the wrapper that moves ("" for none)
+  const char* sound;               // the answer's sound ("" for none of ours)
+  std::vector<std::string> moves;  // the wrappers that move
   bool sparkle;
 };
 
@@ -74,14 +81,17 @@ class PressTest : public TouchAnswersTest, public ::testing::WithParamInterface<
 TEST_P(PressTest, EachTouchGetsItsAnswerWithinSixFrames) {
   const Press& p = GetParam();
   std::map<std::string, std::vector<float>> before;
-  for (const char* o : {"PuppyWrap", "ItemWrap", "ToolWrap", "ButtonWrap", "PuppyWrap/Puppy", "ItemWrap/Item"})
-    before[o] = transformOf(h.path(o));
+  const std::vector<std::string> wrappers = {"PuppyWrap", "Group/PuppyWrap", "ItemWrap", "ButtonWrap"};
+  for (const std::string& o : wrappers) before[o] = transformOf(h.path(o));
+  for (const char* o : {"PuppyWrap/Puppy", "ItemWrap/Item"}) before[o] = transformOf(h.path(o));
   h.press(p.at);
   h.step(6);
   const auto sounds = said();
   EXPECT_EQ(sounds, *p.sound ? std::vector<std::string>{p.sound} : std::vector<std::string>{});
-  for (const char* o : {"PuppyWrap", "ItemWrap", "ButtonWrap"})
-    EXPECT_EQ(transformOf(h.path(o)) != before[o], std::string(p.moves) == o) << o;
+  for (const std::string& o : wrappers) {
+    const bool moves = std::find(p.moves.begin(), p.moves.end(), o) != p.moves.end();
+    EXPECT_EQ(transformOf(h.path(o)) != before[o], moves) << o;
+  }
   // The game's own objects under the wrappers keep their transforms, and passive colliders stay off.
   EXPECT_EQ(transformOf(h.path("PuppyWrap/Puppy")), before["PuppyWrap/Puppy"]);
   EXPECT_EQ(transformOf(h.path("ItemWrap/Item")), before["ItemWrap/Item"]);
@@ -96,15 +106,17 @@ TEST_P(PressTest, EachTouchGetsItsAnswerWithinSixFrames) {
   h.release();
   h.step(60);
   // Every move ends where it began.
-  for (const char* o : {"PuppyWrap", "ItemWrap", "ButtonWrap"}) EXPECT_EQ(transformOf(h.path(o)), before[o]) << o;
+  for (const std::string& o : wrappers) EXPECT_EQ(transformOf(h.path(o)), before[o]) << o;
 }
 
+// The puppy's layers in another group bounce with it; a drop target that takes no press is nothing.
 INSTANTIATE_TEST_SUITE_P(Presses, PressTest,
-                         ::testing::Values(Press{"Puppy", {-1, 0}, "giggle1", "PuppyWrap", false},
-                                           Press{"ItemNotLive", {2, 1.5f}, "not_yet", "ItemWrap", false},
-                                           Press{"ButtonNotLive", {3.5f, 1.5f}, "not_yet", "ButtonWrap", false},
-                                           Press{"LiveTool", {3.5f, -1.5f}, "", "", false},
-                                           Press{"Nothing", {1, -2.2f}, "tink", "", true}),
+                         ::testing::Values(Press{"Puppy", {-1, 0}, "giggle1", {"PuppyWrap", "Group/PuppyWrap"}, false},
+                                           Press{"ItemNotLive", {2, 1.5f}, "not_yet", {"ItemWrap"}, false},
+                                           Press{"ButtonNotLive", {3.5f, 1.5f}, "not_yet", {"ButtonWrap"}, false},
+                                           Press{"LiveTool", {3.5f, -1.5f}, "", {}, false},
+                                           Press{"Nothing", {1, -2.2f}, "tink", {}, true},
+                                           Press{"PassiveTarget", {0, 2}, "tink", {}, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TouchAnswersTest, MashingThePuppyKeepsItBouncingButGigglesOnlyNowAndThen) {

@@ -1,0 +1,129 @@
+"""The help and the answers every level carries, for the level generators: a StepHint on each step, the
+level's ghost hand, the answer layer, and the wrappers these move (a parent object put above the
+puppy, an item or a hint, at rest until it moves, so that nothing the game's own components drive is
+touched). Imported, not run.
+
+A level lists its steps and what to wrap by the paths it built its objects under; `with_help` puts the
+wrappers in and rewrites every reference in the scene to the wrapped objects' new paths."""
+
+# Spoken once when a step's hint starts to pulse.
+PROMPT = "sounds/activate.wav"
+DRAG, RUB, TAP = 0, 1, 2
+GHOST_ORDER = 46  # above the play and its hints, below the home button and the success display
+
+
+def step(path, action, targets=(), hint=None, tool=None, tip=None, until=None, prompt=PROMPT):
+    """One step's help: the object that carries it, the action, its targets, the step's hint (which
+    gets a pulsing wrapper), and optionally the tool (when it is not the carrying object), its working
+    point and the object whose showing ends the step."""
+    return {"path": path, "action": action, "targets": list(targets), "hint": hint, "tool": tool, "tip": tip,
+            "until": until, "prompt": prompt}
+
+
+def _ghost():
+    sprite = {"type": "SpriteRenderer", "sprite": "art/ghost_hand.svg", "sortingOrder": GHOST_ORDER}
+    return {"name": "Ghost", "components": [
+        {"type": "AudioSource"},
+        {"type": "GhostHand", "hand": "Ghost/Hand", "tool": "Ghost/Tool"}], "children": [
+        {"name": "Hand", "active": False, "components": [sprite]},
+        {"name": "Tool", "active": False, "components": [{"type": "SpriteRenderer", "sortingOrder": GHOST_ORDER - 1}]}]}
+
+
+def _answers(puppies, items, dimmed, success):
+    return {"name": "Answers", "components": [
+        {"type": "AudioSource"}, {"type": "AudioSource", "volume": 0.7},
+        {"type": "TouchAnswers", "puppies": puppies, "items": items, "dimmed": dimmed, "success": success,
+         "giggles": ["sounds/giggle1.wav", "sounds/giggle2.wav"], "notYet": "sounds/not_yet.wav",
+         "sparkleSound": "sounds/tink.wav", "sparkle": "templates/TapSparkle.json"}]}
+
+
+def _find(objects, path):
+    """(the list holding the object, its index) for a path from the scene root."""
+    names = path.split("/")
+    level = objects
+    for k, name in enumerate(names):
+        for i, o in enumerate(level):
+            if o["name"] == name:
+                if k == len(names) - 1:
+                    return level, i
+                level = o.get("children", [])
+                break
+        else:
+            raise KeyError(f"no object {path}")
+    raise KeyError(f"no object {path}")
+
+
+def _rewrite(value, old, new):
+    """Every reference to `old` (or below it) in a component's settings, now at `new`."""
+    if isinstance(value, str):
+        if value == old or value.startswith(old + "/"):
+            return new + value[len(old):]
+        return value
+    if isinstance(value, list):
+        return [_rewrite(v, old, new) for v in value]
+    if isinstance(value, dict):
+        return {k: (v if k == "type" else _rewrite(v, old, new)) for k, v in value.items()}
+    return value
+
+
+def _each_object(objects):
+    for o in objects:
+        yield o
+        yield from _each_object(o.get("children", []))
+
+
+def wrap(objects, name, paths):
+    """Puts the sibling objects at `paths` into a new wrapper `name` where the first of them stood, and
+    points every reference at their new paths. Returns the wrapper's path."""
+    parent = paths[0].rsplit("/", 1)[0] if "/" in paths[0] else ""
+    wrapper_path = f"{parent}/{name}" if parent else name
+    level, first = _find(objects, paths[0])
+    moved = []
+    for p in paths:
+        assert (p.rsplit("/", 1)[0] if "/" in p else "") == parent, f"{p} is not beside {paths[0]}"
+        lst, i = _find(objects, p)
+        moved.append(lst[i])
+    for o in moved:
+        level.remove(o)
+    level.insert(min(first, len(level)), {"name": name, "children": moved})
+    for p in paths:
+        new = f"{wrapper_path}/{p.rsplit('/', 1)[-1]}"
+        for o in _each_object(objects):
+            o["components"] = [_rewrite(c, p, new) for c in o.get("components", [])]
+    return wrapper_path
+
+
+def _wrapped_name(path, suffix):
+    return path.rsplit("/", 1)[-1] + suffix
+
+
+def with_help(objects, steps, puppies=(), items=(), dimmed=(), success="Success"):
+    """The level's objects with its help and answers. `steps` are step(...)s; `puppies` are lists of the
+    sibling objects that make up the puppy (each list gets one wrapper); `items` are the objects that
+    wiggle when they are not live yet; `dimmed` are items that also look inactive until then."""
+    for s in steps:
+        _, i = _find(objects, s["path"])
+        carrier = _find(objects, s["path"])[0][i]
+        c = {"type": "StepHint", "ghost": "Ghost", "action": s["action"], "targets": s["targets"]}
+        for key in ("tool", "tip", "until", "prompt"):
+            if s[key]:
+                c[key] = s[key]
+        if s["hint"]:
+            parent = s["hint"].rsplit("/", 1)[0] + "/" if "/" in s["hint"] else ""
+            c["pulse"] = parent + _wrapped_name(s["hint"], "Pulse")
+        carrier["components"].append(c)
+    objects.append(_ghost())
+    parent_of = lambda p: p.rsplit("/", 1)[0] + "/" if "/" in p else ""
+    puppy_wraps = [parent_of(group[0]) + "PuppyWrap" for group in puppies]
+    item_wraps = [parent_of(p) + _wrapped_name(p, "Wrap") for p in items]
+    dim_wraps = [parent_of(p) + _wrapped_name(p, "Wrap") for p in dimmed]
+    objects.append(_answers(puppy_wraps, item_wraps, dim_wraps, success))
+    # Hints are wrapped first: an item's wrapper may then hold a hint's.
+    for s in steps:
+        if s["hint"]:
+            wrap(objects, _wrapped_name(s["hint"], "Pulse"), [s["hint"]])
+    for group in puppies:
+        wrap(objects, "PuppyWrap", list(group))
+    for p in items:
+        wrap(objects, _wrapped_name(p, "Wrap"), [p])
+    return objects
