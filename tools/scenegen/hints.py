@@ -29,10 +29,11 @@ def _ghost():
         {"name": "Tool", "active": False, "components": [{"type": "SpriteRenderer", "sortingOrder": GHOST_ORDER - 1}]}]}
 
 
-def _answers(puppies, items, dimmed, success):
+def _answers(puppies, items, dimmed, passive, success):
     return {"name": "Answers", "components": [
         {"type": "AudioSource"}, {"type": "AudioSource", "volume": 0.7},
-        {"type": "TouchAnswers", "puppies": puppies, "items": items, "dimmed": dimmed, "success": success,
+        {"type": "TouchAnswers", "puppies": puppies, "items": items, "dimmed": dimmed, "passive": passive,
+         "success": success,
          "giggles": ["sounds/giggle1.wav", "sounds/giggle2.wav"], "notYet": "sounds/not_yet.wav",
          "sparkleSound": "sounds/tink.wav", "sparkle": "templates/TapSparkle.json"}]}
 
@@ -97,31 +98,35 @@ def _wrapped_name(path, suffix):
     return path.rsplit("/", 1)[-1] + suffix
 
 
-def with_help(objects, steps, puppies=(), items=(), dimmed=(), success="Success"):
+def _beside(path, name):
+    """The path of `name` next to the object at `path` (under the same parent)."""
+    return path.rsplit("/", 1)[0] + "/" + name if "/" in path else name
+
+
+def with_help(objects, steps, puppies=(), items=(), dimmed=(), passive=(), success="Success"):
     """The level's objects with its help and answers. `steps` are step(...)s; `puppies` are lists of the
-    sibling objects that make up the puppy (each list gets one wrapper); `items` are the objects that
-    wiggle when they are not live yet; `dimmed` are items that also look inactive until then."""
+    sibling objects that make up the puppy (each list gets one wrapper, and they bounce together);
+    `items` are the objects that wiggle when they are not live yet; `dimmed` are items that also look
+    inactive until then; `passive` are objects whose components take no press (drop targets)."""
+    assert set(dimmed) <= set(items), "a dimmed button is an item too"
     for s in steps:
-        _, i = _find(objects, s["path"])
-        carrier = _find(objects, s["path"])[0][i]
+        level, i = _find(objects, s["path"])
+        for p in s["targets"] + [s[k] for k in ("tool", "tip", "until", "hint") if s[k]]:
+            _find(objects, p)
         c = {"type": "StepHint", "ghost": "Ghost", "action": s["action"], "targets": s["targets"]}
         for key in ("tool", "tip", "until", "prompt"):
             if s[key]:
                 c[key] = s[key]
         if s["hint"]:
-            parent = s["hint"].rsplit("/", 1)[0] + "/" if "/" in s["hint"] else ""
-            c["pulse"] = parent + _wrapped_name(s["hint"], "Pulse")
-        carrier["components"].append(c)
+            c["pulse"] = _beside(s["hint"], _wrapped_name(s["hint"], "Pulse"))
+        level[i]["components"].append(c)
     objects.append(_ghost())
-    parent_of = lambda p: p.rsplit("/", 1)[0] + "/" if "/" in p else ""
-    puppy_wraps = [parent_of(group[0]) + "PuppyWrap" for group in puppies]
-    item_wraps = [parent_of(p) + _wrapped_name(p, "Wrap") for p in items]
-    dim_wraps = [parent_of(p) + _wrapped_name(p, "Wrap") for p in dimmed]
-    objects.append(_answers(puppy_wraps, item_wraps, dim_wraps, success))
-    # Hints are wrapped first: an item's wrapper may then hold a hint's.
-    for s in steps:
-        if s["hint"]:
-            wrap(objects, _wrapped_name(s["hint"], "Pulse"), [s["hint"]])
+    objects.append(_answers([_beside(group[0], "PuppyWrap") for group in puppies],
+                            [_beside(p, _wrapped_name(p, "Wrap")) for p in items],
+                            [_beside(p, _wrapped_name(p, "Wrap")) for p in dimmed], list(passive), success))
+    # Hints are wrapped first: an item's wrapper may then hold a hint's. Steps may share a hint.
+    for hint in dict.fromkeys(s["hint"] for s in steps if s["hint"]):
+        wrap(objects, _wrapped_name(hint, "Pulse"), [hint])
     for group in puppies:
         wrap(objects, "PuppyWrap", list(group))
     for p in items:

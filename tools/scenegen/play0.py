@@ -13,6 +13,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from success import success_display  # noqa: E402
 from common import obj, sprite  # noqa: E402
 from shell import with_shell  # noqa: E402
+from hints import DRAG, TAP, step, with_help  # noqa: E402
 
 here = os.path.dirname(os.path.abspath(__file__))
 out = os.path.join(here, "..", "..", "assets", "scenes", "Play0.json")
@@ -117,6 +118,9 @@ scene = {
         success,
     ],
 }
+# Help for a child who waits, and an answer to every touch. The ball in the puppy's mouth moves with it.
+with_help(scene["objects"], [step("Ball", DRAG, ["PuppyTarget"], hint="BallHint"), step("Puppy", TAP, hint="TapHint")],
+          puppies=[["Puppy", "BallInMouth"]], items=["Ball"])
 scene["objects"] = with_shell(scene["objects"], sound_at=(-3.35, 2.45))
 with open(out, "w") as f:
     json.dump(scene, f, indent=1)

@@ -13,6 +13,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from success import success_display  # noqa: E402
 from common import obj, sprite  # noqa: E402
 from shell import with_shell  # noqa: E402
+from hints import DRAG, RUB, TAP, step, with_help  # noqa: E402
 
 here = os.path.dirname(os.path.abspath(__file__))
 out = os.path.join(here, "..", "..", "assets", "scenes", "Play1.json")
@@ -172,6 +173,17 @@ scene = {
 for o in scene["objects"]:
     if o["name"] == "Main Camera":
         o["tag"] = "MainCamera"
+# Help for a child who waits, and an answer to every touch. The puppy's layers in each group move
+# together: the mud, the sad face and the foam on it in the bath, the collar and the ears when dressed.
+with_help(scene["objects"], [
+    step("Group1/Shampoo", DRAG, ["Group1/PuppyTarget"], hint="Group1/ShampooHint"),
+    step("Group1/HeadFoam/Bubbles", TAP, hint="Group1/TapHint"),
+    step("Group1/Sponge", RUB, ["Group1/Mud"], hint="Group1/SpongeHint"),
+    step("Group2/Brush", RUB, ["Group2/Collar"], hint="Group2/BrushHint", tip="Group2/Brush/Tip"),
+    step("Group2/Towel", DRAG, ["Group2/EarLeft", "Group2/EarRight"], hint="Group2/TowelHint"),
+], puppies=[["Group1/Puppy", "Group1/PuppySad", "Group1/Mud", "Group1/HeadFoam"],
+            ["Group2/PuppyHappy", "Group2/CollarOutline", "Group2/Collar", "Group2/EarLeft", "Group2/EarRight"]],
+    items=["Group1/Shampoo", "Group1/Sponge", "Group2/Brush", "Group2/Towel"])
 scene["objects"] = with_shell(scene["objects"], sound_at=(-3.35, 2.45))
 with open(out, "w") as f:
     json.dump(scene, f, indent=1)

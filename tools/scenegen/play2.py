@@ -16,6 +16,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from success import success_display  # noqa: E402
 from common import obj, sprite  # noqa: E402
 from shell import with_shell  # noqa: E402
+from hints import RUB, step, with_help  # noqa: E402
 
 here = os.path.dirname(os.path.abspath(__file__))
 out = os.path.join(here, "..", "..", "assets", "scenes", "Play2.json")
@@ -170,6 +171,14 @@ scene = {
         success,
     ],
 }
+# Help for a child who waits, and an answer to every touch. The chocolate and the bubbles sit on the
+# puppy in their own groups and bounce with it; the bubbles only watch for the cup.
+with_help(scene["objects"], [
+    step("Group1/Sponge", RUB, ["Group1/Choco"], hint="Group1/SpongeHint"),
+    step("Group2/Cup", RUB, ["Group2/Bubbles"], hint="Group2/CupHint", tip="Group2/Cup/Splash"),
+    step("Group2/Toothbrush", RUB, ["Crumbs"], hint="Group2/BrushHint", tip="Group2/Toothbrush/Bristles"),
+], puppies=[["Puppy", "Crumbs", "Teeth", "Shine"], ["Group1/Choco"], ["Group2/Bubbles"]],
+    items=["Group1/Sponge", "Group2/Cup", "Group2/Toothbrush"], passive=["Group2/Bubbles"])
 scene["objects"] = with_shell(scene["objects"], sound_at=(-3.35, 2.45))
 with open(out, "w") as f:
     json.dump(scene, f, indent=1)

@@ -14,6 +14,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from success import success_display  # noqa: E402
 from common import obj, sprite  # noqa: E402
 from shell import with_shell  # noqa: E402
+from hints import DRAG, step, with_help  # noqa: E402
 
 here = os.path.dirname(os.path.abspath(__file__))
 root = os.path.join(here, "..", "..")
@@ -146,6 +147,10 @@ scene = {
         success,
     ],
 }
+# Help for a child who waits, and an answer to every touch: the item the board asks for goes to its
+# place (the others are not live and wiggle); the places only watch for their items.
+with_help(scene["objects"], [step(f"Items/{n[0]}", DRAG, [f"Shelf/{n[0]}Place"], hint="Table/Hand") for n in ITEMS],
+          puppies=[["Puppy"]], items=[f"Items/{n[0]}" for n in ITEMS], passive=["Shelf"])
 scene["objects"] = with_shell(scene["objects"], sound_at=(4.35, 2.45))
 with open(out, "w") as f:
     json.dump(scene, f, indent=1)

@@ -21,6 +21,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from success import success_display  # noqa: E402
 from common import obj, sprite  # noqa: E402
 from shell import with_shell  # noqa: E402
+from hints import DRAG, step, with_help  # noqa: E402
 
 here = os.path.dirname(os.path.abspath(__file__))
 out = os.path.join(here, "..", "..", "assets", "scenes", "Play5.json")
@@ -115,6 +116,11 @@ scene = {
         success,
     ],
 }
+# Help for a child who waits, and an answer to every touch.
+with_help(scene["objects"], [
+    step("Bib", DRAG, ["Puppy/BibSpot"], hint="BibHand"),
+    step("Scoop", DRAG, ["Kibble1", "Kibble2"], hint="Scoop/Hint"),
+], puppies=[["Puppy"]], items=["Bib", "Scoop"])
 scene["objects"] = with_shell(scene["objects"], sound_at=(-3.35, 2.45))
 with open(out, "w") as f:
     json.dump(scene, f, indent=1)

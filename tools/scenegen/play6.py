@@ -17,6 +17,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from success import success_display  # noqa: E402
 from common import obj, sprite  # noqa: E402
 from shell import with_shell  # noqa: E402
+from hints import TAP, step, with_help  # noqa: E402
 
 here = os.path.dirname(os.path.abspath(__file__))
 out = os.path.join(here, "..", "..", "assets", "scenes", "Play6.json")
@@ -179,6 +180,9 @@ scene = {
         success_display("PlayGame7", puppy=PUPPY[:2]),
     ],
 }
+# Help for a child who waits, and an answer to every touch.
+with_help(scene["objects"], [step("DustyBook", TAP, hint="DustyBook/Hand"), step("Lamp/Switch", TAP, hint="Lamp/Switch/Hand")],
+          puppies=[["Puppy"]])
 scene["objects"] = with_shell(scene["objects"], sound_at=(3.35, 2.45))
 with open(out, "w") as f:
     json.dump(scene, f, indent=1)

@@ -15,6 +15,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from success import success_display  # noqa: E402
 from common import obj, sprite  # noqa: E402
 from shell import with_shell  # noqa: E402
+from hints import DRAG, RUB, TAP, step, with_help  # noqa: E402
 
 here = os.path.dirname(os.path.abspath(__file__))
 out = os.path.join(here, "..", "..", "assets", "scenes", "Play8.json")
@@ -148,6 +149,13 @@ scene = {
         success,
     ],
 }
+# Help for a child who waits, and an answer to every touch. The mud and the hat move with the puppy.
+with_help(scene["objects"], [
+    step("Sponge", RUB, ["Mud"], hint="SpongeHint"),
+    step("Brush", RUB, ["Hat"], hint="BrushHint", tip="Brush/Tip"),
+    step("Gift", DRAG, ["PuppyTarget"], hint="GiftHint"),
+    step("OpenGift", TAP, hint="TapHint"),
+], puppies=[["Puppy", "Mud", "HatOutline", "Hat"]], items=["Sponge", "Brush", "Gift"])
 scene["objects"] = with_shell(scene["objects"], sound_at=(-3.35, 2.45))
 with open(out, "w") as f:
     json.dump(scene, f, indent=1)
