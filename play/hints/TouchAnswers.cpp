@@ -26,6 +26,10 @@ double TouchAnswers::lengthOf(Kind kind) {
       return kBounce;
     case Kind::HappyBounce:
       return kHappyBounce;
+    case Kind::Hold:
+      return 1e9;  // until the finger lifts
+    case Kind::LetGo:
+      return 0.1;
     case Kind::Wiggle:
       break;
   }
@@ -57,7 +61,16 @@ TouchAnswers::Answer TouchAnswers::answerFor(eng::Vec2 p, eng::GameObject** wrap
     bool quiet = false;
     for (const eng::GameObject* o = target; o && !quiet; o = o->parent())
       for (auto& q : passive) quiet = quiet || q.get() == o;
-    if (!quiet) return Answer::None;
+    if (!quiet) {
+      // A choice button acts on its release; until then it sinks under the finger.
+      for (auto& d : dimmed)
+        for (const eng::GameObject* o = target; o; o = o->parent())
+          if (d.get() == o) {
+            if (wrapper) *wrapper = d.get();
+            return Answer::Hold;
+          }
+      return Answer::None;
+    }
   }
   // Otherwise the front-most picture of a puppy or an item under the finger.
   eng::GameObject* best = nullptr;
@@ -94,29 +107,35 @@ void TouchAnswers::answer(eng::Vec2 p) {
   switch (answerFor(p, &wrapper)) {
     case Answer::None:
       return;
+    case Answer::Hold:
+      wobble(*wrapper, Kind::Hold);
+      return;
     case Answer::Giggle:
       bouncePuppy(present(success.get()) ? Kind::HappyBounce : Kind::Bounce);
-      if (!giggles.empty()) {
-        if (now - lastSay_ >= kSoundGap) say(giggles[nextGiggle_++ % giggles.size()], false);
-      }
+      spawnAt(hearts, p);
+      if (!giggles.empty() && now - lastSay_ >= kSoundGap) say(giggles[nextGiggle_++ % giggles.size()], false);
       return;
     case Answer::NotYet:
-      wobble(*wrapper, Kind::Wiggle);
+      // A press while the wiggle still goes leaves a sparkle instead, so that it is seen too.
+      if (!wobble(*wrapper, Kind::Wiggle)) spawnAt(sparkle, p);
       if (now - lastSay_ >= kSoundGap) say(notYet, false);
       return;
-    case Answer::Sparkle: {
-      std::erase_if(sparkles_, [](const eng::Ref<eng::GameObject>& s) { return !present(s.get()); });
-      if (sparkle && now - lastSparkle_ >= kSparkleGap && static_cast<int>(sparkles_.size()) < kMaxSparkles) {
-        lastSparkle_ = now;
-        if (eng::GameObject* s = world().spawn(sparkle, eng::Vec3{p.x, p.y, 0})) sparkles_.emplace_back(s);
-      }
+    case Answer::Sparkle:
+      spawnAt(sparkle, p);
       if (now - lastSparkleSound_ >= kSparkleSoundGap) {
         lastSparkleSound_ = now;
         say(sparkleSound, true);
       }
       return;
-    }
   }
+}
+
+void TouchAnswers::spawnAt(const eng::TemplatePtr& t, eng::Vec2 p) {
+  const double now = world().time();
+  std::erase_if(sparkles_, [](const eng::Ref<eng::GameObject>& s) { return !present(s.get()); });
+  if (!t || now - lastSpawn_ < kSparkleGap || static_cast<int>(sparkles_.size()) >= kMaxSparkles) return;
+  lastSpawn_ = now;
+  if (eng::GameObject* s = world().spawn(t, eng::Vec3{p.x, p.y, 0})) sparkles_.emplace_back(s);
 }
 
 void TouchAnswers::say(const eng::AudioClipPtr& clip, bool sparkle) {
@@ -130,7 +149,7 @@ void TouchAnswers::say(const eng::AudioClipPtr& clip, bool sparkle) {
   s->play();
 }
 
-void TouchAnswers::bouncePuppy(Kind kind) {
+bool TouchAnswers::bouncePuppy(Kind kind) {
   // Its layers may stand in several groups of the scene: one bounce, about the feet of them all.
   std::vector<eng::GameObject*> parts;
   hints::Box box;
@@ -145,21 +164,24 @@ void TouchAnswers::bouncePuppy(Kind kind) {
       any = true;
     }
   }
-  if (!any) return;
+  if (!any) return false;
   const eng::Vec2 feet{box.centre().x, box.min.y};
-  for (auto* o : parts) wobble(*o, kind, &feet);
+  bool started = false;
+  for (auto* o : parts) started = wobble(*o, kind, &feet) || started;
+  return started;
 }
 
-void TouchAnswers::wobble(eng::GameObject& wrapper, Kind kind, const eng::Vec2* pivot) {
+bool TouchAnswers::wobble(eng::GameObject& wrapper, Kind kind, const eng::Vec2* pivot) {
   const double now = world().time();
   for (Wobble& w : wobbles_) {
     if (w.wrapper.get() != &wrapper) continue;
     // Mashing does not restart a move that has only begun: it plays on, and the next press may.
-    if (now - w.from >= 0.6 * lengthOf(w.kind)) {
+    if (w.kind != Kind::Hold && (w.kind == Kind::LetGo || now - w.from >= 0.6 * lengthOf(w.kind))) {
       w.from = now;
       w.kind = kind;
+      return true;
     }
-    return;
+    return false;
   }
   eng::Vec2 at;
   if (pivot) {
@@ -167,13 +189,14 @@ void TouchAnswers::wobble(eng::GameObject& wrapper, Kind kind, const eng::Vec2* 
   } else {
     // A wiggle turns about the middle.
     auto pics = hints::drawnPictures(wrapper);
-    if (pics.empty()) return;
+    if (pics.empty()) return false;
     hints::Box box = hints::pictureBox(*pics.front());
     for (auto* r : pics) box.add(hints::pictureBox(*r));
     at = box.centre();
   }
   wobbles_.push_back(
       {eng::Ref<eng::GameObject>(&wrapper), hints::Rest::of(wrapper), kind, now, hints::inParentSpace(wrapper, at)});
+  return true;
 }
 
 void TouchAnswers::animate() {
@@ -205,6 +228,20 @@ void TouchAnswers::animate() {
       case Kind::Wiggle:
         pose.turn = 9 * std::sin(4 * kPi * x) * (1 - x);
         break;
+      case Kind::Hold: {
+        const float k = 1 - (1 - kHeld) * std::min(t / 0.08f, 1.0f);
+        pose.scale = {k, k};
+        if (!world().input().down) {
+          w.kind = Kind::LetGo;
+          w.from = now;
+        }
+        break;
+      }
+      case Kind::LetGo: {
+        const float k = kHeld + (1 - kHeld) * hints::smooth(x);
+        pose.scale = {k, k};
+        break;
+      }
     }
     hints::applyPose(*o, w.rest, w.pivot, pose);
     return false;
@@ -252,5 +289,6 @@ ENG_COMPONENT(TouchAnswers) {
       .field("giggles", &TouchAnswers::giggles)
       .field("notYet", &TouchAnswers::notYet)
       .field("sparkleSound", &TouchAnswers::sparkleSound)
-      .field("sparkle", &TouchAnswers::sparkle);
+      .field("sparkle", &TouchAnswers::sparkle)
+      .field("hearts", &TouchAnswers::hearts);
 }

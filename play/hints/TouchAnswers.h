@@ -1,7 +1,8 @@
-// An answer to every touch, so that a small child never meets silence: poking the puppy gives a giggle
-// and a little bounce (a happy one once the level is done), a thing that is not live yet wiggles and
-// says a soft "not yet", and a tap on nothing leaves a sparkle at the finger. What the game answers
-// itself (a live tool, a button) is left to it.
+// An answer to every touch, so that a small child never meets silence: poking the puppy gives a giggle,
+// little hearts and a bounce (a happy one once the level is done), a thing that is not live yet wiggles
+// and says a soft "not yet", and a tap on nothing leaves a sparkle at the finger. What the game answers
+// itself (a live tool, a button) is left to it; a live button that acts on its release sinks a little
+// under the finger meanwhile.
 //
 // Passive steps have their colliders off, so the answers look at the drawn pictures. They move only
 // wrappers: parent objects that the scene puts above the puppy and the items, at rest until poked, so
@@ -31,28 +32,31 @@ class TouchAnswers : public eng::Component {
   std::vector<eng::AudioClipPtr> giggles;
   eng::AudioClipPtr notYet;
   eng::AudioClipPtr sparkleSound;
-  /// Spawned at the finger for a tap on nothing.
+  /// Spawned at the finger for a tap on nothing (and for a press while a wiggle is still going).
   eng::TemplatePtr sparkle;
+  /// Spawned at the finger when the puppy is poked.
+  eng::TemplatePtr hearts;
 
   // Game seconds.
   static constexpr double kBounce = 0.45, kHappyBounce = 0.8, kWiggle = 0.45;
   static constexpr double kSoundGap = 0.7;    // between giggles, and between "not yet"s
-  static constexpr double kSparkleGap = 0.1;  // between two sparkles
+  static constexpr double kSparkleGap = 0.1;  // between two sparkles or hearts
   static constexpr double kSparkleSoundGap = 0.2;
   static constexpr int kMaxSparkles = 6;
-  static constexpr float kDim = 0.55f;  // colour of an inactive button, times its own
+  static constexpr float kHeld = 0.92f;  // a held live button's size, times its own
+  static constexpr float kDim = 0.55f;   // colour of an inactive button, times its own
 
   void onCreate() override;
   void onUpdate() override;
   void onDisable() override;
   void onDestroy() override;
 
-  enum class Answer { None, Giggle, NotYet, Sparkle };
-  /// What a press at `p` gets (the game's own answer counts as None).
+  enum class Answer { None, Giggle, NotYet, Sparkle, Hold };
+  /// What a press at `p` gets: None when the game answers it itself, Hold for a live dimmed button.
   Answer answerFor(eng::Vec2 p, eng::GameObject** wrapper) const;
 
  private:
-  enum class Kind { Bounce, HappyBounce, Wiggle };
+  enum class Kind { Bounce, HappyBounce, Wiggle, Hold, LetGo };
   struct Wobble {
     eng::Ref<eng::GameObject> wrapper;
     hints::Rest rest;
@@ -62,9 +66,11 @@ class TouchAnswers : public eng::Component {
   };
   static double lengthOf(Kind kind);
   void answer(eng::Vec2 p);
+  void spawnAt(const eng::TemplatePtr& t, eng::Vec2 p);
   /// Starts a move of the wrapper about a world point (its pictures' middle when none is given).
-  void wobble(eng::GameObject& wrapper, Kind kind, const eng::Vec2* pivot = nullptr);
-  void bouncePuppy(Kind kind);
+  /// Returns false when a move of its own still has most of its way to go (mashing does not restart it).
+  bool wobble(eng::GameObject& wrapper, Kind kind, const eng::Vec2* pivot = nullptr);
+  bool bouncePuppy(Kind kind);
   void animate();
   void dim();
   void undimAll();
@@ -78,6 +84,6 @@ class TouchAnswers : public eng::Component {
   };
   std::vector<Dimmed> dim_;
   std::vector<eng::Ref<eng::GameObject>> sparkles_;
-  double lastSay_ = -1e9, lastSparkle_ = -1e9, lastSparkleSound_ = -1e9;
+  double lastSay_ = -1e9, lastSpawn_ = -1e9, lastSparkleSound_ = -1e9;
   size_t nextGiggle_ = 0;
 };

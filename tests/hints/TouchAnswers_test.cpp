@@ -21,7 +21,8 @@ const char* kScene = R"({"objects": [
     {"type": "AudioSource"}, {"type": "AudioSource"},
     {"type": "TouchAnswers", "puppies": ["PuppyWrap", "Group/PuppyWrap"], "items": ["ItemWrap", "ToolWrap", "ButtonWrap"],
      "dimmed": ["ButtonWrap"], "passive": ["Place"], "success": "Success", "giggles": ["sounds/giggle1.wav", "sounds/giggle2.wav"],
-     "notYet": "sounds/not_yet.wav", "sparkleSound": "sounds/tink.wav", "sparkle": "templates/TapSparkle.json"}]},
+     "notYet": "sounds/not_yet.wav", "sparkleSound": "sounds/tink.wav", "sparkle": "templates/TapSparkle.json",
+     "hearts": "templates/PokeHearts.json"}]},
   {"name": "PuppyWrap", "children": [
     {"name": "Puppy", "position": [-1, -0.5], "components": [
       {"type": "SpriteRenderer", "sprite": "art/puppy.svg", "sortingOrder": 2},
@@ -97,6 +98,8 @@ TEST_P(PressTest, EachTouchGetsItsAnswerWithinSixFrames) {
   EXPECT_EQ(transformOf(h.path("ItemWrap/Item")), before["ItemWrap/Item"]);
   for (const char* o : {"PuppyWrap/Puppy", "ItemWrap/Item", "ButtonWrap/Button"})
     EXPECT_FALSE(h.path(o)->get<eng::Collider2D>()->enabled()) << o;
+  // A poke of the puppy leaves hearts at the finger, a tap on nothing a sparkle.
+  EXPECT_EQ(h.find("PokeHearts") != nullptr, std::string(p.name) == "Puppy");
   auto* spark = h.find("TapSparkle");
   EXPECT_EQ(spark != nullptr, p.sparkle);
   if (spark) {
@@ -187,10 +190,19 @@ TEST_F(TouchAnswersTest, AButtonLooksInactiveUntilItIsLive) {
   button->get<eng::Collider2D>()->setEnabled(true);
   h.step();
   EXPECT_EQ(button->get<eng::SpriteRenderer>()->color, own);
-  // Live, a tap on it is the button's own business.
+  // Live, a tap on it is the button's own business (it acts on the release): meanwhile it sinks a
+  // little under the finger, in its wrapper, and comes back up when the finger lifts.
   h.press({3.5f, 1.5f});
   h.step(6);
   EXPECT_TRUE(said().empty());
+  EXPECT_NEAR(h.path("ButtonWrap")->localScale().x, TouchAnswers::kHeld, 1e-6);
+  EXPECT_EQ(button->localScale(), (eng::Vec3{1, 1, 1}));
+  h.step(30);
+  EXPECT_NEAR(h.path("ButtonWrap")->localScale().x, TouchAnswers::kHeld, 1e-6);
+  h.release();
+  h.step(10);
+  EXPECT_EQ(h.path("ButtonWrap")->localScale(), (eng::Vec3{1, 1, 1}));
+  EXPECT_EQ(h.path("ButtonWrap")->localPosition(), (eng::Vec3{0, 0, 0}));
 }
 
 TEST_F(TouchAnswersTest, NothingAnswersWhileTheGameIsPaused) {

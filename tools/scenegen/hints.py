@@ -35,7 +35,8 @@ def _answers(puppies, items, dimmed, passive, success):
         {"type": "TouchAnswers", "puppies": puppies, "items": items, "dimmed": dimmed, "passive": passive,
          "success": success,
          "giggles": ["sounds/giggle1.wav", "sounds/giggle2.wav"], "notYet": "sounds/not_yet.wav",
-         "sparkleSound": "sounds/tink.wav", "sparkle": "templates/TapSparkle.json"}]}
+         "sparkleSound": "sounds/tink.wav", "sparkle": "templates/TapSparkle.json",
+         "hearts": "templates/PokeHearts.json"}]}
 
 
 def _find(objects, path):

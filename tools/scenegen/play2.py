@@ -172,13 +172,15 @@ scene = {
     ],
 }
 # Help for a child who waits, and an answer to every touch. The chocolate and the bubbles sit on the
-# puppy in their own groups and bounce with it; the bubbles only watch for the cup.
+# puppy in their own groups and bounce with it; the bubbles, and the working parts of the tools, only
+# watch for what they touch.
 with_help(scene["objects"], [
     step("Group1/Sponge", RUB, ["Group1/Choco"], hint="Group1/SpongeHint"),
     step("Group2/Cup", RUB, ["Group2/Bubbles"], hint="Group2/CupHint", tip="Group2/Cup/Splash"),
     step("Group2/Toothbrush", RUB, ["Crumbs"], hint="Group2/BrushHint", tip="Group2/Toothbrush/Bristles"),
 ], puppies=[["Puppy", "Crumbs", "Teeth", "Shine"], ["Group1/Choco"], ["Group2/Bubbles"]],
-    items=["Group1/Sponge", "Group2/Cup", "Group2/Toothbrush"], passive=["Group2/Bubbles"])
+    items=["Group1/Sponge", "Group2/Cup", "Group2/Toothbrush"],
+    passive=["Group2/Bubbles", "Group1/Sponge/Scrub", "Group2/Cup/Splash", "Group2/Toothbrush/Bristles"])
 scene["objects"] = with_shell(scene["objects"], sound_at=(-3.35, 2.45))
 with open(out, "w") as f:
     json.dump(scene, f, indent=1)
