@@ -269,7 +269,7 @@ void TouchAnswers::dim() {
         return;
       }
       if (it == dim_.end()) it = dim_.insert(dim_.end(), {eng::Ref<eng::SpriteRenderer>(&r), r.color});
-      r.color = {it->own.r * kDim, it->own.g * kDim, it->own.b * kDim, it->own.a};
+      r.color = {it->own.r * kDim, it->own.g * kDim, it->own.b * kDim, it->own.a * kDimAlpha};
     });
   }
 }

@@ -44,7 +44,8 @@ class TouchAnswers : public eng::Component {
   static constexpr double kSparkleSoundGap = 0.2;
   static constexpr int kMaxSparkles = 6;
   static constexpr float kHeld = 0.92f;  // a held live button's size, times its own
-  static constexpr float kDim = 0.55f;   // colour of an inactive button, times its own
+  // An inactive button is drawn paler and see-through, times its own colour.
+  static constexpr float kDim = 0.8f, kDimAlpha = 0.55f;
 
   void onCreate() override;
   void onUpdate() override;

@@ -186,7 +186,7 @@ TEST_F(TouchAnswersTest, AButtonLooksInactiveUntilItIsLive) {
   auto* button = h.path("ButtonWrap/Button");
   const eng::Color own{1, 0.9f, 0.8f, 1};
   EXPECT_NEAR(button->get<eng::SpriteRenderer>()->color.r, own.r * TouchAnswers::kDim, 1e-6);
-  EXPECT_EQ(button->get<eng::SpriteRenderer>()->color.a, own.a);
+  EXPECT_NEAR(button->get<eng::SpriteRenderer>()->color.a, own.a * TouchAnswers::kDimAlpha, 1e-6);
   button->get<eng::Collider2D>()->setEnabled(true);
   h.step();
   EXPECT_EQ(button->get<eng::SpriteRenderer>()->color, own);
