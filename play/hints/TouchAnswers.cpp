@@ -226,7 +226,9 @@ void TouchAnswers::animate() {
         break;
       }
       case Kind::Wiggle:
+        // A little "no-no": a turn and a shake side to side, dying away.
         pose.turn = 9 * std::sin(4 * kPi * x) * (1 - x);
+        pose.offset = {0.07f * std::sin(4 * kPi * x) * (1 - x), 0};
         break;
       case Kind::Hold: {
         const float k = 1 - (1 - kHeld) * std::min(t / 0.08f, 1.0f);

@@ -79,12 +79,13 @@ TEST_F(Play1, ToolsAreLiveOnlyWhenTheirStepComes) {
   frame();
   EXPECT_TRUE(h.path("Group1/ShampooWrap/Shampoo")->get<eng::Collider2D>()->enabled());
   EXPECT_FALSE(h.path("Group1/SpongeWrap/Sponge")->get<eng::Collider2D>()->enabled());
-  // Dragging the sponge before its step does nothing: it stays home.
+  // Dragging the sponge before its step does nothing: it stays home (it only wiggles "not yet", in its
+  // wrapper).
   h.press({3.7f, 0.9f});
   h.step();
   h.moveTo({0, 0});
   h.step(10);
-  EXPECT_NEAR(h.path("Group1/SpongeWrap/Sponge")->worldPosition().x, 3.7f, 1e-4);
+  EXPECT_NEAR(h.path("Group1/SpongeWrap/Sponge")->localPosition().x, 3.7f, 1e-4);
   h.release();
   h.step();
 }

@@ -94,7 +94,7 @@ TEST_F(Play3, LaterToolsWaitForTheirStep) {
   }
   h.release();
   h.step();
-  EXPECT_NEAR(h.path("PlasterWrap/Plaster")->worldPosition().x, 3.7f, 1e-4);
+  EXPECT_NEAR(h.path("PlasterWrap/Plaster")->localPosition().x, 3.7f, 1e-4);  // it only wiggles, in its wrapper
   EXPECT_EQ(h.world.findAllWithTag("obj").size(), 4u);
   h.tap({-3.85f, -0.85f});
   EXPECT_FALSE(active("PuppyWrap/Puppy/Bone")) << "the jar is not live yet";

@@ -62,7 +62,7 @@ TEST_F(Play8, ThePresentWaitsForTheSpongeAndTheBrush) {
   h.step(10);
   h.release();
   h.step();
-  EXPECT_NEAR(h.path("GiftWrap/Gift")->worldPosition().x, 3.35f, 1e-4);
+  EXPECT_NEAR(h.path("GiftWrap/Gift")->localPosition().x, 3.35f, 1e-4);  // it only wiggles, in its wrapper
   EXPECT_FALSE(active("OpenGift"));
 }
 
