@@ -10,9 +10,9 @@ other way. Prints what it found; exit status 1 when the pictures differ."""
 import importlib.util, os, sys
 
 here = os.path.dirname(os.path.abspath(__file__))
-spec = importlib.util.spec_from_file_location("arch_pictures", os.path.join(here, "..", "arch-pictures.py"))
-pictures = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(pictures)
+found = importlib.util.spec_from_file_location("arch_pictures", os.path.join(here, "..", "arch-pictures.py"))
+pictures = importlib.util.module_from_spec(found)
+found.loader.exec_module(pictures)
 
 
 def main():
