@@ -17,7 +17,7 @@ struct Play3 : test::LevelPlay {
 
 TEST_F(Play3, TheScriptPlaysFromTheFirstFrameToTheSuccessDisplay) {
   frame();
-  EXPECT_EQ(h.playsOn("BGScreen").front(), "jingle_start");
+  EXPECT_EQ(h.playsOn("BGScreen").front(), "prompt.play3");
   EXPECT_TRUE(live("CottonWrap/Cotton"));
   EXPECT_FALSE(live("PlasterWrap/Plaster"));
   EXPECT_FALSE(live("JarWrap/Jar"));
