@@ -1,5 +1,6 @@
 #include "play/hints/StepHint.h"
 
+#include "play/drag/DropItem.h"
 #include "play/hints/GhostHand.h"
 #include "play/hints/Shapes.h"
 
@@ -48,6 +49,11 @@ bool StepHint::armed() const {
   if (!isActiveAndEnabled()) return false;
   const eng::GameObject* t = toolObject();
   if (!present(t) || !hints::live(*t)) return false;
+  // A tool that is dragged is dragged only while its DropItem is on; one that is off is first tapped
+  // (a folded bib opens and then can be dragged).
+  if (const auto* drag = t->get<DropItem>();
+      drag && action != Action::Rub && drag->enabled() != (action == Action::Drag))
+    return false;
   if (until && until->activeInScene()) return false;
   return currentTarget() != nullptr;
 }

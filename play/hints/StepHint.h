@@ -35,8 +35,8 @@ class StepHint : public eng::Component {
 
   void onEnable() override;
 
-  /// The step waits for the child: the tool is there and live, the step is not over, and something is
-  /// left to do.
+  /// The step waits for the child: the tool is there and live (for a drag, its DropItem on; for a tap
+  /// of a tool that has one, still off), the step is not over, and something is left to do.
   bool armed() const;
   eng::GameObject* toolObject() const;
   /// The target the help shows now (the tool itself for a tap without targets); null when none is left.

@@ -286,4 +286,27 @@ TEST(GhostHandSteps, TheNewestWaitingStepGetsTheHelp) {
   EXPECT_EQ(ghost->running(), nullptr);
 }
 
+// A folded bib is tapped open first (its DropItem is off until then), then dragged: the help says so in
+// turn, through the real components.
+TEST(GhostHandSteps, ATapThatReadiesTheDragComesFirst) {
+  test::Harness h;
+  h.loadJson(std::string(R"({"objects": [)") + kCommon + R"(
+    {"name": "Spot", "position": [-2, 0], "components": [{"type": "BoxCollider2D", "size": [1.5, 1.5]}]},
+    {"name": "Bib", "position": [3, -1], "components": [
+      {"type": "SpriteRenderer", "sprite": "art/play5_bib_folded.svg"},
+      {"type": "BoxCollider2D", "size": [1.4, 1.25]},
+      {"type": "Pick", "imgDone": "art/play5_bib.svg"},
+      {"type": "DropItem", "enabled": false, "positionDefaultToUse": [3, -1]},
+      )" + hintOf(2, "[]") +
+             ", " + hintOf(0, R"(["Spot"])") + "]}]}");
+  h.step();
+  auto* ghost = h.path("Ghost")->get<GhostHand>();
+  ASSERT_NE(ghost->running(), nullptr);
+  EXPECT_EQ(ghost->running()->action, StepHint::Action::Tap);
+  h.tap({3, -1});
+  h.step();
+  ASSERT_NE(ghost->running(), nullptr);
+  EXPECT_EQ(ghost->running()->action, StepHint::Action::Drag);
+}
+
 }  // namespace

@@ -6,18 +6,19 @@ touched). Imported, not run.
 A level lists its steps and what to wrap by the paths it built its objects under; `with_help` puts the
 wrappers in and rewrites every reference in the scene to the wrapped objects' new paths."""
 
-# Spoken once when a step's hint starts to pulse.
-PROMPT = "sounds/activate.wav"
+from voice import clip
+
 DRAG, RUB, TAP = 0, 1, 2
 GHOST_ORDER = 46  # above the play and its hints, below the home button and the success display
 
 
-def step(path, action, targets=(), hint=None, tool=None, tip=None, until=None, prompt=PROMPT):
-    """One step's help: the object that carries it, the action, its targets, the step's hint (which
-    gets a pulsing wrapper), and optionally the tool (when it is not the carrying object), its working
-    point and the object whose showing ends the step."""
+def step(path, action, say, targets=(), hint=None, tool=None, tip=None, until=None):
+    """One step's help: the object that carries it, the action, the spoken line its hint says when it
+    starts to pulse (a key of assets/voice/en.txt), its targets, the step's hint (which gets a pulsing
+    wrapper), and optionally the tool (when it is not the carrying object), its working point and the
+    object whose showing ends the step."""
     return {"path": path, "action": action, "targets": list(targets), "hint": hint, "tool": tool, "tip": tip,
-            "until": until, "prompt": prompt}
+            "until": until, "prompt": clip(say)}
 
 
 def _ghost():

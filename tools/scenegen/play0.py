@@ -118,7 +118,7 @@ scene = {
     ],
 }
 # Help for a child who waits, and an answer to every touch. The ball in the puppy's mouth moves with it.
-with_help(scene["objects"], [step("Ball", DRAG, ["PuppyTarget"], hint="BallHint"), step("Puppy", TAP, hint="TapHint")],
+with_help(scene["objects"], [step("Ball", DRAG, "hint.play0.ball", ["PuppyTarget"], hint="BallHint"), step("Puppy", TAP, "hint.play0.toss", hint="TapHint")],
           puppies=[["Puppy", "BallInMouth"]], items=["Ball"])
 scene["objects"] = with_shell(scene["objects"], sound_at=(-3.35, 2.45))
 with open(out, "w") as f:

@@ -176,11 +176,11 @@ for o in scene["objects"]:
 # Help for a child who waits, and an answer to every touch. The puppy's layers in each group move
 # together: the mud, the sad face and the foam on it in the bath, the collar and the ears when dressed.
 with_help(scene["objects"], [
-    step("Group1/Shampoo", DRAG, ["Group1/PuppyTarget"], hint="Group1/ShampooHint"),
-    step("Group1/HeadFoam/Bubbles", TAP, hint="Group1/TapHint"),
-    step("Group1/Sponge", RUB, ["Group1/Mud"], hint="Group1/SpongeHint"),
-    step("Group2/Brush", RUB, ["Group2/Collar"], hint="Group2/BrushHint", tip="Group2/Brush/Tip"),
-    step("Group2/Towel", DRAG, ["Group2/EarLeft", "Group2/EarRight"], hint="Group2/TowelHint"),
+    step("Group1/Shampoo", DRAG, "hint.play1.shampoo", ["Group1/PuppyTarget"], hint="Group1/ShampooHint"),
+    step("Group1/HeadFoam/Bubbles", TAP, "hint.play1.bubbles", hint="Group1/TapHint"),
+    step("Group1/Sponge", RUB, "hint.play1.mud", ["Group1/Mud"], hint="Group1/SpongeHint"),
+    step("Group2/Brush", RUB, "hint.play1.collar", ["Group2/Collar"], hint="Group2/BrushHint", tip="Group2/Brush/Tip"),
+    step("Group2/Towel", DRAG, "hint.play1.ears", ["Group2/EarLeft", "Group2/EarRight"], hint="Group2/TowelHint"),
 ], puppies=[["Group1/Puppy", "Group1/PuppySad", "Group1/Mud", "Group1/HeadFoam"],
             ["Group2/PuppyHappy", "Group2/CollarOutline", "Group2/Collar", "Group2/EarLeft", "Group2/EarRight"]],
     items=["Group1/Shampoo", "Group1/Sponge", "Group2/Brush", "Group2/Towel"])

@@ -175,9 +175,9 @@ scene = {
 # puppy in their own groups and bounce with it; the bubbles, and the working parts of the tools, only
 # watch for what they touch.
 with_help(scene["objects"], [
-    step("Group1/Sponge", RUB, ["Group1/Choco"], hint="Group1/SpongeHint"),
-    step("Group2/Cup", RUB, ["Group2/Bubbles"], hint="Group2/CupHint", tip="Group2/Cup/Splash"),
-    step("Group2/Toothbrush", RUB, ["Crumbs"], hint="Group2/BrushHint", tip="Group2/Toothbrush/Bristles"),
+    step("Group1/Sponge", RUB, "hint.play2.chocolate", ["Group1/Choco"], hint="Group1/SpongeHint"),
+    step("Group2/Cup", RUB, "hint.play2.bubbles", ["Group2/Bubbles"], hint="Group2/CupHint", tip="Group2/Cup/Splash"),
+    step("Group2/Toothbrush", RUB, "hint.play2.teeth", ["Crumbs"], hint="Group2/BrushHint", tip="Group2/Toothbrush/Bristles"),
 ], puppies=[["Puppy", "Crumbs", "Teeth", "Shine"], ["Group1/Choco"], ["Group2/Bubbles"]],
     items=["Group1/Sponge", "Group2/Cup", "Group2/Toothbrush"],
     passive=["Group2/Bubbles", "Group1/Sponge/Scrub", "Group2/Cup/Splash", "Group2/Toothbrush/Bristles"])

@@ -152,9 +152,9 @@ scene = {
 # Help for a child who waits, and an answer to every touch. The cotton rubs each scrape in turn (they go
 # when clean); the plaster goes to each boo-boo whose ring is still there.
 with_help(scene["objects"], [
-    step("Cotton", RUB, [f"Puppy/helpObj{k + 1}" for k in range(4)], hint="CottonHint"),
-    step("Plaster", DRAG, [f"Stage2Hints/Rings2/Ring{k + 1}" for k in range(4)], hint="Stage2Hints/PlasterHint"),
-    step("Jar", TAP, hint="JarHint"),
+    step("Cotton", RUB, "hint.play3.scrapes", [f"Puppy/helpObj{k + 1}" for k in range(4)], hint="CottonHint"),
+    step("Plaster", DRAG, "hint.play3.bandages", [f"Stage2Hints/Rings2/Ring{k + 1}" for k in range(4)], hint="Stage2Hints/PlasterHint"),
+    step("Jar", TAP, "hint.play3.jar", hint="JarHint"),
 ], puppies=[["Puppy", "Rings1"], ["Stage2Hints/Rings2"]], items=["Cotton", "Plaster", "Jar"])
 scene["objects"] = with_shell(scene["objects"], sound_at=(-3.35, 2.45))
 with open(out, "w") as f:

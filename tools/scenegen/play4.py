@@ -149,7 +149,7 @@ scene = {
 }
 # Help for a child who waits, and an answer to every touch: the item the board asks for goes to its
 # place (the others are not live and wiggle); the places only watch for their items.
-with_help(scene["objects"], [step(f"Items/{n[0]}", DRAG, [f"Shelf/{n[0]}Place"], hint="Table/Hand") for n in ITEMS],
+with_help(scene["objects"], [step(f"Items/{n[0]}", DRAG, f"hint.play4.{n[0].lower()}", [f"Shelf/{n[0]}Place"], hint="Table/Hand") for n in ITEMS],
           puppies=[["Puppy"]], items=[f"Items/{n[0]}" for n in ITEMS], passive=["Shelf"])
 scene["objects"] = with_shell(scene["objects"], sound_at=(4.35, 2.45))
 with open(out, "w") as f:

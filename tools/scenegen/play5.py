@@ -22,7 +22,7 @@ from success import success_display  # noqa: E402
 from voice import PRAISE, clip  # noqa: E402
 from common import obj, sprite  # noqa: E402
 from shell import with_shell  # noqa: E402
-from hints import DRAG, step, with_help  # noqa: E402
+from hints import DRAG, TAP, step, with_help  # noqa: E402
 
 here = os.path.dirname(os.path.abspath(__file__))
 out = os.path.join(here, "..", "..", "assets", "scenes", "Play5.json")
@@ -118,8 +118,9 @@ scene = {
 }
 # Help for a child who waits, and an answer to every touch.
 with_help(scene["objects"], [
-    step("Bib", DRAG, ["Puppy/BibSpot"], hint="BibHand"),
-    step("Scoop", DRAG, ["Kibble1", "Kibble2"], hint="Scoop/Hint"),
+    step("Bib", TAP, "hint.play5.unfold", hint="BibHand"),
+    step("Bib", DRAG, "hint.play5.bib", ["Puppy/BibSpot"], hint="BibHand"),
+    step("Scoop", DRAG, "hint.play5.food", ["Kibble1", "Kibble2"], hint="Scoop/Hint"),
 ], puppies=[["Puppy"]], items=["Bib", "Scoop"])
 scene["objects"] = with_shell(scene["objects"], sound_at=(-3.35, 2.45))
 with open(out, "w") as f:

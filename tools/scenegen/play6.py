@@ -187,7 +187,7 @@ scene = {
     ],
 }
 # Help for a child who waits, and an answer to every touch.
-with_help(scene["objects"], [step("DustyBook", TAP, hint="DustyBook/Hand"), step("Lamp/Switch", TAP, hint="Lamp/Switch/Hand")],
+with_help(scene["objects"], [step("DustyBook", TAP, "hint.play6.dust", hint="DustyBook/Hand"), step("Lamp/Switch", TAP, "hint.play6.lamp", hint="Lamp/Switch/Hand")],
           puppies=[["Puppy"]])
 scene["objects"] = with_shell(scene["objects"], sound_at=(3.35, 2.45))
 with open(out, "w") as f:

@@ -152,7 +152,7 @@ for child in objects[-1]["children"]:
 # Help for a child who waits, and an answer to every touch. A button stays live after its first look, so
 # its step is over once its piece shows; a button not lit yet looks it.
 BUTTON_PATHS = [f"Buttons/{k.capitalize()}Button" for k in BUTTONS]
-with_help(objects, [step(f"Buttons/{k.capitalize()}Button", TAP, hint=f"Hints/{k.capitalize()}Hint",
+with_help(objects, [step(f"Buttons/{k.capitalize()}Button", TAP, f"hint.play7.{k}", hint=f"Hints/{k.capitalize()}Hint",
                          until=f"Puppy/{k.capitalize()}") for k in BUTTONS],
           puppies=[["Puppy"]], items=BUTTON_PATHS, dimmed=BUTTON_PATHS)
 

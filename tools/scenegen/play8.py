@@ -150,10 +150,10 @@ scene = {
 }
 # Help for a child who waits, and an answer to every touch. The mud and the hat move with the puppy.
 with_help(scene["objects"], [
-    step("Sponge", RUB, ["Mud"], hint="SpongeHint"),
-    step("Brush", RUB, ["Hat"], hint="BrushHint", tip="Brush/Tip"),
-    step("Gift", DRAG, ["PuppyTarget"], hint="GiftHint"),
-    step("OpenGift", TAP, hint="TapHint"),
+    step("Sponge", RUB, "hint.play8.mud", ["Mud"], hint="SpongeHint"),
+    step("Brush", RUB, "hint.play8.hat", ["Hat"], hint="BrushHint", tip="Brush/Tip"),
+    step("Gift", DRAG, "hint.play8.gift", ["PuppyTarget"], hint="GiftHint"),
+    step("OpenGift", TAP, "hint.play8.open", hint="TapHint"),
 ], puppies=[["Puppy", "Mud", "HatOutline", "Hat"]], items=["Sponge", "Brush", "Gift"])
 scene["objects"] = with_shell(scene["objects"], sound_at=(-3.35, 2.45))
 with open(out, "w") as f:
