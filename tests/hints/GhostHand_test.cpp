@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "play/hints/Shapes.h"
 #include "support/Harness.h"
 
@@ -41,8 +39,8 @@ struct Row {
   std::string objects;  // the step's tool and its target
   std::string tool;     // the tool's path
   std::string target;   // the target's path
-  // What the child does to finish the step.
-  std::function<void(test::Harness&)> finish;
+  // The child finishes the step by pressing the tool and taking it here (a tap stays where it is).
+  Vec2 finishAt;
 };
 
 void PrintTo(const Row& r, std::ostream* os) { *os << r.name; }
@@ -59,15 +57,9 @@ std::vector<Row> rows() {
             {"type": "DropItem", "positionDefaultToUse": [3.5, -1.5]},
             {"type": "CheckDrop", "Target": "Target", "NextItem": "Step2"}, )" +
            hintOf(0, R"(["Target"])") + "]}",
-       "Ball", "Target",
-       [](test::Harness& h) {
-         h.press(kToolHome);
-         h.step();
-         h.moveTo({-2, 0});
-         h.step(5);
-         h.release();
-         h.step();
-       }},
+       "Ball",
+       "Target",
+       {-2, 0}},
       {"Rub",
        R"({"name": "Mud", "position": [-1, 0.5], "scale": [3, 3], "components": [
             {"type": "SpriteRenderer", "sprite": "paint_square.svg", "sortingOrder": 5}, {"type": "Paint"}]},
@@ -79,22 +71,16 @@ std::vector<Row> rows() {
             {"type": "ClearAction1", "MyPaint": "Mud", "myType": 1, "RectPaint_Width": 110, "RectPaint_Height": 110,
              "Next": "Step2"}, )" +
            hintOf(1, R"(["Mud"])") + "]}",
-       "Sponge", "Mud",
-       [](test::Harness& h) {
-         h.press(kToolHome);
-         h.step();
-         h.moveTo({-1, 0.5});
-         h.step(5);
-         h.release();
-         h.step();
-       }},
+       "Sponge",
+       "Mud",
+       {-1, 0.5f}},
       {"Tap",
        R"({"name": "Jar", "position": [3.5, -1.5], "components": [
             {"type": "SpriteRenderer", "sprite": "art/play3_treat_jar.svg", "sortingOrder": 10},
             {"type": "BoxCollider2D", "size": [1.2, 1.4]},
             {"type": "ActionObject", "Char": "Bone", "NextItem": "Step2"}, )" +
            hintOf(2, "[]") + "]}",
-       "Jar", "Jar", [](test::Harness& h) { h.tap(kToolHome); }},
+       "Jar", "Jar", kToolHome},
   };
 }
 
@@ -209,7 +195,12 @@ TEST_P(GhostHandTest, ATouchPutsItAwayAtOnceAndStartsTheClockAgain) {
 }
 
 TEST_P(GhostHandTest, NothingComesOnceTheStepIsDone) {
-  GetParam().finish(h);
+  h.press(kToolHome);
+  h.step();
+  h.moveTo(GetParam().finishAt);
+  h.step(5);
+  h.release();
+  h.step();
   for (int i = 0; i < 30 * kFps; ++i) {
     h.step();
     ASSERT_FALSE(handShown()) << "frame " << i;
