@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "play/hints/Shapes.h"
 #include "support/Harness.h"
 
@@ -192,6 +194,20 @@ TEST_P(GhostHandTest, ATouchPutsItAwayAtOnceAndStartsTheClockAgain) {
   EXPECT_FALSE(handShown());
   h.step();
   EXPECT_TRUE(handShown());
+}
+
+// Half a second into a show the ghost hand holds the ghost of the tool right over the real one (a tap's
+// hand is on it a little later): a press there still goes to the real tool, and the ghost goes.
+TEST_P(GhostHandTest, TheGhostTakesNoPressAndHidesNothing) {
+  h.step(kShowFrame + (std::string(GetParam().name) == "Tap" ? 72 : 29));
+  ASSERT_TRUE(handShown());
+  EXPECT_LT(std::hypot(workingPoint().x - kToolHome.x, workingPoint().y - kToolHome.y), 0.3f);
+  h.press(kToolHome);
+  h.step();
+  EXPECT_EQ(h.world.pressedObject(), h.path(GetParam().tool));
+  EXPECT_FALSE(handShown());
+  h.release();
+  h.step();
 }
 
 TEST_P(GhostHandTest, NothingComesOnceTheStepIsDone) {
