@@ -29,6 +29,24 @@ TEST_P(LevelHelp, LeftAloneTheFirstStepIsShownByTheGhostHand) {
   EXPECT_TRUE(tool->activeInScene()) << tool->path();
 }
 
+// The back key's quit dialog pauses the game: the help stands where it is until the dialog closes.
+TEST_P(LevelHelp, TheHelpStandsStillUnderTheQuitDialog) {
+  ASSERT_TRUE(h.runUntil([&] { return h.path("Ghost/Hand")->activeInScene(); }, 16)) << level;
+  h.step(50);  // on its way
+  auto* hand = h.path("Ghost/Hand");
+  const eng::Vec3 at = hand->worldPosition();
+  h.back();
+  h.step();
+  ASSERT_TRUE(h.path("DialogQuit")->activeInScene());
+  h.step(5 * 60);
+  EXPECT_TRUE(hand->activeInScene());
+  EXPECT_EQ(hand->worldPosition(), at);
+  h.back();
+  h.step(10);
+  EXPECT_FALSE(h.path("DialogQuit")->activeInScene());
+  EXPECT_NE(hand->worldPosition(), at);
+}
+
 TEST_P(LevelHelp, OnTheSuccessDisplayThePuppyStillGigglesAndBounces) {
   h.path("Control")->sendMessage("SuccessScreen");
   h.step(90);
