@@ -268,6 +268,18 @@ TEST(GhostHandRounds, ThreeShowsThenALongerRest) {
   for (size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(starts[i], want[i], 0.5 / kFps) << "show " << i;
 }
 
+TEST(GhostHandRounds, WithTheSoundOffThePromptIsNotSaid) {
+  test::Harness h;
+  h.prefs.setInt("IsSound", 1);
+  h.loadJson(std::string(R"({"objects": [)") + kCommon + R"(
+    {"name": "Jar", "components": [{"type": "BoxCollider2D"}, )" +
+             hintOf(2, "[]") + "]}]}");
+  h.step(kShowFrame + 30);
+  EXPECT_TRUE(h.path("Ghost/Hand")->activeInScene());
+  EXPECT_GT(h.path("HintPulse")->localScale().x, 1);
+  EXPECT_TRUE(h.playsOn("Ghost").empty());
+}
+
 // Two steps wait at once when an earlier one stays live (a choice that can be made again): the help is
 // for the newer one, and a step marked over by `until` gets none.
 TEST(GhostHandSteps, TheNewestWaitingStepGetsTheHelp) {

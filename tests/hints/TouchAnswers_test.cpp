@@ -205,6 +205,19 @@ TEST_F(TouchAnswersTest, AButtonLooksInactiveUntilItIsLive) {
   EXPECT_EQ(h.path("ButtonWrap")->localPosition(), (eng::Vec3{0, 0, 0}));
 }
 
+TEST_F(TouchAnswersTest, WithTheSoundOffTheAnswersAreSeenNotHeard) {
+  h.prefs.setInt("IsSound", 1);
+  const auto rest = transformOf(h.path("PuppyWrap"));
+  h.tap({-1, 0});
+  EXPECT_NE(transformOf(h.path("PuppyWrap")), rest);
+  for (Vec2 p : {Vec2{2, 1.5f}, Vec2{1, -2.2f}}) {
+    h.step(30);
+    h.tap(p);
+  }
+  EXPECT_NE(h.find("TapSparkle"), nullptr);
+  EXPECT_TRUE(said().empty());
+}
+
 TEST_F(TouchAnswersTest, NothingAnswersWhileTheGameIsPaused) {
   h.world.setTimeScale(0);
   for (Vec2 p : {Vec2{-1, 0}, Vec2{2, 1.5f}, Vec2{1, -2.2f}}) {
