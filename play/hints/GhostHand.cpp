@@ -74,34 +74,7 @@ void GhostHand::onUpdate() {
   if (in.pressed || in.down || in.released) return restart();
 
   const double idle = world().time() - idleFrom_;
-  if (idle >= kPulseAfter - kDue) {
-    if (!pulsing_) {
-      pulsing_ = true;
-      pulsed_ = running_->pulse;
-      if (pulsed_) pulseRest_ = hints::Rest::of(*pulsed_);
-      if (!prompted_ && running_->prompt && soundIsOn(world())) {
-        if (auto* voice = gameObject().get<eng::AudioSource>()) {
-          voice->clip = running_->prompt;
-          voice->loop = false;
-          voice->play();
-        }
-      }
-      prompted_ = true;
-    }
-    if (pulsed_) {
-      const float u = static_cast<float>(idle - kPulseAfter);
-      const float k = 1 + kPulseGrowth * (0.5f - 0.5f * std::cos(kTwoPi * u / kPulsePeriod));
-      // About the hint's own place, wherever its clip has moved it.
-      eng::Vec2 pivot = pulseRest_.position.xy();
-      if (auto* hint = pulsed_->child(0)) {
-        const eng::Vec3 p = hint->localPosition();
-        pivot = pivot + eng::Vec2{p.x * pulseRest_.scale.x, p.y * pulseRest_.scale.y};
-      }
-      hints::Pose pose;
-      pose.scale = {k, k};
-      hints::applyPose(*pulsed_, pulseRest_, pivot, pose);
-    }
-  }
+  if (idle >= kPulseAfter - kDue) pulse(idle - kPulseAfter);
   if (!showing_ && idle >= nextShow_ - kDue) {
     showFrom_ = nextShow_;
     ++shows_;
@@ -117,6 +90,34 @@ void GhostHand::onUpdate() {
       pose(t);
     }
   }
+}
+
+void GhostHand::pulse(double t) {
+  if (!pulsing_) {
+    // The prompt is said once, as the pulse starts.
+    pulsing_ = true;
+    pulsed_ = running_->pulse;
+    if (pulsed_) pulseRest_ = hints::Rest::of(*pulsed_);
+    if (!prompted_ && running_->prompt && soundIsOn(world())) {
+      if (auto* voice = gameObject().get<eng::AudioSource>()) {
+        voice->clip = running_->prompt;
+        voice->loop = false;
+        voice->play();
+      }
+    }
+    prompted_ = true;
+  }
+  if (!pulsed_) return;
+  const float k = 1 + kPulseGrowth * (0.5f - 0.5f * std::cos(kTwoPi * static_cast<float>(t) / kPulsePeriod));
+  // About the hint's own place, wherever its clip has moved it.
+  eng::Vec2 pivot = pulseRest_.position.xy();
+  if (auto* hint = pulsed_->child(0)) {
+    const eng::Vec3 p = hint->localPosition();
+    pivot = pivot + eng::Vec2{p.x * pulseRest_.scale.x, p.y * pulseRest_.scale.y};
+  }
+  hints::Pose pose;
+  pose.scale = {k, k};
+  hints::applyPose(*pulsed_, pulseRest_, pivot, pose);
 }
 
 // The newest step that waits is the one the child is on (an older one may still be live, such as a

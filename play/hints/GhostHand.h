@@ -59,6 +59,8 @@ class GhostHand : public eng::Component {
 
  private:
   void pick();
+  /// The hint grows and shrinks, `t` seconds into its pulse.
+  void pulse(double t);
   void restart();
   void stopHelp();
   void startShow();
