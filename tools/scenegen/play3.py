@@ -18,8 +18,8 @@ import json, os, sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from success import success_display  # noqa: E402
-from common import obj, sprite  # noqa: E402
-from shell import with_shell  # noqa: E402
+from common import marks, obj, sprite  # noqa: E402
+from shell import home_button, with_shell  # noqa: E402
 
 here = os.path.dirname(os.path.abspath(__file__))
 out = os.path.join(here, "..", "..", "assets", "scenes", "Play3.json")
@@ -40,7 +40,7 @@ def pulse(length=1.0):
 
 def hand(name, pos, rot, active=True):
     """A pointing hand; its finger points down-left at rotation 0 (rot turns it counter-clockwise)."""
-    return obj(name, pos, [sprite("art/hand_hint.svg", 15), bob(pos)], active=active, rot=rot)
+    return obj(name, pos, [sprite("art/hand_hint.svg", 15), bob(pos)], active=active, rot=rot, layout=marks("watch"))
 
 
 def world(local):
@@ -57,10 +57,11 @@ jar_home = [-3.85, -0.85, 0]
 
 def rings(group, active):
     return obj(group, [0, 0, 0], active=active, children=[
-        obj(f"Ring{k + 1}", world(p), [sprite("art/play3_ring.svg", 6), pulse()]) for k, p in enumerate(spots)])
+        obj(f"Ring{k + 1}", world(p), [sprite("art/play3_ring.svg", 6), pulse()], layout=marks("watch"))
+        for k, p in enumerate(spots)])
 
 
-puppy = obj("Puppy", PUPPY + [0], [
+puppy = obj("Puppy", PUPPY + [0], layout=marks("watch", character="puppy"), comps=[
     sprite("art/puppy.svg", 2),
     # The last step: a happy hop that ends in the success display.
     {"type": "Animator", "enabled": False, "clips": {"1": {"length": 1.4, "position": [
@@ -71,13 +72,14 @@ puppy = obj("Puppy", PUPPY + [0], [
 ], children=[
     obj("Sad", [0, 0, 0], [sprite("art/play3_puppy_sad.svg", 3)]),
     *[obj(f"obj{k + 1}", p + [0], [sprite("art/play3_booboo.svg", 4),
-                                    {"type": "BoxCollider2D", "size": [0.5, 0.4]}], tag="obj")
+                                    {"type": "BoxCollider2D", "size": [0.5, 0.4]}], tag="obj", layout=marks("live"))
       for k, p in enumerate(spots)],
     *[obj(f"helpObj{k + 1}", p + [0], [sprite("art/play3_scrape.svg", 5),
-                                        {"type": "BoxCollider2D", "size": [0.55, 0.45]}], tag="helpObj")
+                                        {"type": "BoxCollider2D", "size": [0.55, 0.45]}], tag="helpObj",
+        layout=marks("live"))
       for k, p in enumerate(spots)],
     # Pops out of the jar when it is tapped; its clip starts the jar's wiggle.
-    obj("Bone", [jar_home[0] - PUPPY[0], jar_home[1] + 0.75 - PUPPY[1], 0], [
+    obj("Bone", [jar_home[0] - PUPPY[0], jar_home[1] + 0.75 - PUPPY[1], 0], layout=marks("watch"), comps=[
         sprite("art/play3_bone.svg", 12),
         {"type": "Animator", "clips": {"0": {"length": 0.5,
             "scale": [[0, [0.2, 0.2]], [0.3, [1.25, 1.25]], [0.5, [1, 1]]],
@@ -85,7 +87,7 @@ puppy = obj("Puppy", PUPPY + [0], [
     ], active=False),
 ])
 
-cotton = obj("Cotton", cotton_home, [
+cotton = obj("Cotton", cotton_home, layout=marks("live", "cover"), comps=[
     sprite("art/play3_cotton.svg", 10),
     {"type": "BoxCollider2D", "size": [1.0, 0.9]},
     {"type": "DropItem", "positionDefaultToUse": cotton_home, "Help1": "CottonHint", "layerDrap": 20},
@@ -93,7 +95,7 @@ cotton = obj("Cotton", cotton_home, [
      "Helps": [f"Rings1/Ring{k + 1}" for k in range(4)], "NextItem": "Plaster"},
 ])
 
-plaster = obj("Plaster", plaster_home, [
+plaster = obj("Plaster", plaster_home, layout=marks("live", "cover"), comps=[
     sprite("art/play3_plaster.svg", 10),
     {"type": "BoxCollider2D", "size": [1.1, 0.8], "enabled": False},
     {"type": "AudioSource"},
@@ -103,7 +105,7 @@ plaster = obj("Plaster", plaster_home, [
      "Helps": [f"Stage2Hints/Rings2/Ring{k + 1}" for k in range(4)], "NextItem": "Jar"},
 ])
 
-jar = obj("Jar", jar_home, [
+jar = obj("Jar", jar_home, layout=marks("live", "cover"), comps=[
     sprite("art/play3_treat_jar.svg", 10),
     {"type": "BoxCollider2D", "size": [1.2, 1.4], "enabled": False},
     {"type": "AudioSource"},
@@ -142,13 +144,12 @@ scene = {
         cotton,
         plaster,
         jar,
-        obj("HomeButton", [-4.45, 2.45, 0], [sprite("art/btn_home.svg", 40), {"type": "CircleCollider2D", "radius": 0.55},
-                                             {"type": "ButtonControl", "MethodCallback": "Home"}], scale=[0.75, 0.75, 1]),
+        home_button(),
         obj("Control", [0, 0, 0], [{"type": "Control1", "effFinish": "Success", "ani": "Success"}]),
         success,
     ],
 }
-scene["objects"] = with_shell(scene["objects"], sound_at=(-3.35, 2.45))
+scene["objects"] = with_shell(scene["objects"])
 with open(out, "w") as f:
     json.dump(scene, f, indent=1)
     f.write("\n")

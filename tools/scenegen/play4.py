@@ -12,8 +12,8 @@ import json, os, sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from success import success_display  # noqa: E402
-from common import obj, sprite  # noqa: E402
-from shell import with_shell  # noqa: E402
+from common import marks, obj, sprite  # noqa: E402
+from shell import home_button, with_shell  # noqa: E402
 
 here = os.path.dirname(os.path.abspath(__file__))
 root = os.path.join(here, "..", "..")
@@ -69,12 +69,14 @@ with open(os.path.join(templates, "play4_trail.json"), "w") as f:
 places, items, entries = [], [], []
 for i, (name, art, home, turn, box, place, slot) in enumerate(ITEMS):
     places.append(obj(f"{name}Place", place, [
-        sprite(art, 5, FADED), {"type": "BoxCollider2D", "size": box}, {"type": "ItemFind"}], scale=PLACE_SCALE))
+        sprite(art, 5, FADED), {"type": "BoxCollider2D", "size": box}, {"type": "ItemFind"}], scale=PLACE_SCALE,
+        layout=marks("live")))
     # While the item is dragged an arrow bobs over its place.
     arrow_at = [place[0], place[1] + 1.0, 0]
-    places.append(obj(f"{name}Arrow", arrow_at, [sprite("art/arrow_hint.svg", 41), bob(arrow_at)], active=False))
+    places.append(obj(f"{name}Arrow", arrow_at, [sprite("art/arrow_hint.svg", 41), bob(arrow_at)], active=False,
+                      layout=marks("watch")))
     items.append(obj(f"{name}Shadow", [home[0], home[1] - 0.5, 0], [sprite("art/shadow.svg", 9)], scale=[0.8, 0.8, 1]))
-    items.append(obj(name, home, [
+    items.append(obj(name, home, layout=marks("live", "cover"), comps=[
         sprite(art, 10),
         {"type": "BoxCollider2D", "size": box, "enabled": False},
         {"type": "DropItem", "positionDefaultToUse": home, "Help1": "Table/Hand", "Help2": f"Shelf/{name}Arrow",
@@ -83,16 +85,18 @@ for i, (name, art, home, turn, box, place, slot) in enumerate(ITEMS):
          "prefab": f"templates/play4_{name.lower()}_done.json", "DoneImg": "WellDone",
          "prefabDrop": "templates/play4_trail.json"},
     ], rot=[0, 0, turn], scale=ITEM_SCALE, tag="Item"))
-    entries.append(obj(f"Entry{i}", [slot, -0.04, 0], [sprite(art, 15)], scale=[0.68, 0.68, 1], active=False))
+    entries.append(obj(f"Entry{i}", [slot, -0.04, 0], [sprite(art, 15)], scale=[0.68, 0.68, 1], active=False,
+                       layout=marks("watch")))
 
 # The hand's fingertip is down and to the left of its centre: the finger sits right of the point the
 # controller gives, so the tip lands just above the item.
 finger_at = [0.42, 0.05, 0]
 table = obj("Table", BOARD, children=[
-    obj("Board", [0, 0, 0], [sprite("art/play4_board.svg", 14)]),
+    obj("Board", [0, 0, 0], [sprite("art/play4_board.svg", 14)], layout=marks("watch", "cover")),
     *entries,
     obj("Hand", [0, 0, 0], active=False, children=[
-        obj("Finger", finger_at, [sprite("art/hand_hint.svg", 40), bob(finger_at, (0.12, 0.12))])]),
+        obj("Finger", finger_at, [sprite("art/hand_hint.svg", 40), bob(finger_at, (0.12, 0.12))],
+            layout=marks("watch"))]),
 ])
 
 hop = {"length": 1.6, "position": [[0, PUPPY[:2]], [0.25, [0, -0.4]], [0.5, PUPPY[:2]], [0.75, [0, -0.45]],
@@ -104,7 +108,7 @@ hop = {"length": 1.6, "position": [[0, PUPPY[:2]], [0.25, [0, -0.4]], [0.5, PUPP
 success = success_display("PlayGame5", puppy=PUPPY[:2],
                           extra_buttons=[("ReplayButton", "art/btn_replay.svg", "ReplayGame4")])
 
-well_done = obj("WellDone", [3.35, 1.6, 0], [
+well_done = obj("WellDone", [3.35, 1.6, 0], layout=marks("watch"), comps=[
     sprite("art/star.svg", 45),
     {"type": "Animator", "clips": {"0": {"length": 0.8, "loop": True,
         "scale": [[0, [1.2, 1.2]], [0.4, [1.45, 1.45]], [0.8, [1.2, 1.2]]],
@@ -125,7 +129,7 @@ scene = {
         ]),
         obj("Background", [0, 0, 0], [sprite("art/play4_salon_bg.svg", 0)]),
         # The last step: the puppy hops with joy and its clip shows the success display.
-        obj("Puppy", PUPPY, [
+        obj("Puppy", PUPPY, layout=marks("watch", character="puppy"), comps=[
             sprite("art/puppy.svg", 2),
             {"type": "Animator", "enabled": False, "clips": {"1": hop}},
             {"type": "AudioSource"},
@@ -141,12 +145,11 @@ scene = {
              "playObject": "Puppy", "TableSelect": "Table"},
             {"type": "Control1", "effFinish": "Success", "ani": "Success"},
         ]),
-        obj("HomeButton", [-4.45, 2.45, 0], [sprite("art/btn_home.svg", 47), {"type": "CircleCollider2D", "radius": 0.45},
-                                             {"type": "ButtonControl", "MethodCallback": "Home"}], scale=[0.8, 0.8, 1]),
+        home_button(),
         success,
     ],
 }
-scene["objects"] = with_shell(scene["objects"], sound_at=(4.35, 2.45))
+scene["objects"] = with_shell(scene["objects"])
 with open(out, "w") as f:
     json.dump(scene, f, indent=1)
     f.write("\n")

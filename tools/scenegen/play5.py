@@ -19,8 +19,8 @@ import json, os, sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from success import success_display  # noqa: E402
-from common import obj, sprite  # noqa: E402
-from shell import with_shell  # noqa: E402
+from common import marks, obj, sprite  # noqa: E402
+from shell import home_button, with_shell  # noqa: E402
 
 here = os.path.dirname(os.path.abspath(__file__))
 out = os.path.join(here, "..", "..", "assets", "scenes", "Play5.json")
@@ -34,7 +34,7 @@ def bob(p, length=1.0, lift=0.15):
 
 
 def hint(name, art, pos, rot=None, active=True):
-    return obj(name, pos, [sprite(art, 25), bob(pos)], active=active, rot=rot)
+    return obj(name, pos, [sprite(art, 25), bob(pos)], active=active, rot=rot, layout=marks("watch"))
 
 
 bowls = [[-2.75, -2.05, 0], [2.05, -2.05, 0]]
@@ -42,7 +42,7 @@ scoop_home = [3.85, -0.35, 0]
 
 bowl_objects = []
 for k, b in enumerate(bowls, 1):
-    bowl_objects.append(obj(f"Bowl{k}", b, [sprite("art/play5_bowl.svg", 8)]))
+    bowl_objects.append(obj(f"Bowl{k}", b, [sprite("art/play5_bowl.svg", 8)], layout=marks("watch")))
     # The target: its kibble shows when the scoop reaches it; NextGroup removes it (eaten).
     bowl_objects.append(obj(f"Kibble{k}", [b[0], b[1] + 0.38, 0], [
         sprite("art/play5_kibble.svg", 9, enabled=False),
@@ -57,7 +57,7 @@ bib_objects = [
     hint("BibHand", "art/hand_hint.svg", [bib_home[0] + 0.95, bib_home[1] + 0.95, 0]),
     # Beside the puppy, pointing at its chest (the arrow points down at rotation 0).
     hint("BibArrow", "art/arrow_hint.svg", [chest[0] - 1.45, chest[1], 0], rot=90, active=False),
-    obj("Bib", bib_home, [
+    obj("Bib", bib_home, layout=marks("live", "cover"), comps=[
         sprite("art/play5_bib_folded.svg", 20),
         {"type": "BoxCollider2D", "size": [1.4, 1.25]},
         {"type": "Pick", "imgDone": "art/play5_bib.svg"},
@@ -71,7 +71,7 @@ bib_objects = [
                                   {"type": "ActiveToPlay", "Help": "Scoop", "audio_active": "sounds/pop.wav"}]),
 ]
 
-scoop = obj("Scoop", scoop_home, [
+scoop = obj("Scoop", scoop_home, layout=marks("live", "cover"), comps=[
     sprite("art/play5_scoop.svg", 20),
     # First collider: the one the step enables and HelpAction3 follows with; second: always takes the press.
     {"type": "BoxCollider2D", "size": [1.2, 0.9], "enabled": False},
@@ -99,7 +99,7 @@ scene = {
                                   "sounds/praise4.wav"]},
         ]),
         obj("Background", [0, 0, 0], [sprite("art/play5_bg.svg", 0)]),
-        obj("Puppy", PUPPY + [0], [sprite("art/puppy.svg", 2)], children=[
+        obj("Puppy", PUPPY + [0], [sprite("art/puppy.svg", 2)], layout=marks("watch", character="puppy"), children=[
             # The whole puppy takes the bib, its face too: that is where a child puts it first.
             obj("BibSpot", [0, -0.3, 0], [{"type": "BoxCollider2D", "size": [2.2, 2.6]}]),
             obj("Bib", [0, chest[1] - PUPPY[1], 0], [sprite("art/play5_bib.svg", 3)], active=False,
@@ -109,13 +109,12 @@ scene = {
         *bowl_objects,
         *bib_objects,
         scoop,
-        obj("HomeButton", [-4.45, 2.45, 0], [sprite("art/btn_home.svg", 40), {"type": "CircleCollider2D", "radius": 0.55},
-                                             {"type": "ButtonControl", "MethodCallback": "Home"}], scale=[0.75, 0.75, 1]),
+        home_button(),
         obj("Control", [0, 0, 0], [{"type": "Control1", "effFinish": "Success", "ani": "Success"}]),
         success,
     ],
 }
-scene["objects"] = with_shell(scene["objects"], sound_at=(-3.35, 2.45))
+scene["objects"] = with_shell(scene["objects"])
 with open(out, "w") as f:
     json.dump(scene, f, indent=1)
     f.write("\n")
