@@ -77,6 +77,10 @@ Runtime::Runtime(const RuntimeOptions& opts)
     prefs = std::make_unique<eng::SqlitePrefStore>(dir);
   }
 
+  voice = std::make_unique<VoiceClips>(assets, *prefs,
+                                       opts.systemLanguages ? opts.systemLanguages : VoiceClips::Languages(systemLanguages));
+  assets.soundPath = [this](const std::string& path) { return voice->soundPath(path); };
+
   world.setAssets(&assets);
   world.setPhysics(&physics);
   world.setService<eng::PrefStore>(prefs.get());
