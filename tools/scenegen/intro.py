@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes assets/scenes/Intro.json and assets/scenes/HomeLoading.json.
 
-"Intro" (the Play button of "Home") greets the child with the puppy and shows the terms popup
+"Intro" (the Play button of "Home") greets the child with the puppy waving from its background (the only
+puppy on the screen) beside the big play button, and shows the terms popup
 "TermOfUse1" when the remote policy switch asks for it (always, without the services object). Its OK
 loads "HomeLoading"; its cross puts it away, and the big play button behind it goes on the same way. The
 privacy button (online, switched on) opens the second popup, "TermOfUse2", with the maker's privacy page.
@@ -60,12 +61,9 @@ def write(name, objects, comment):
 
 
 intro = [
-    {"name": "Background", "components": [sprite("art/splash_bg.svg", 0)]},
-    {"name": "Puppy", "position": [-0.35, -0.6, 0], "layout": marks("watch", character="puppy"), "components": [
-        sprite("art/puppy_happy.svg", 2),
-        {"type": "Animator", "clips": {"0": {"length": 1.6, "loop": True,
-            "scale": [[0, [1, 1]], [0.8, [1.04, 0.97]], [1.6, [1, 1]]]}}}]},
-    tap_button("Go", "art/shell_play.svg", (3.2, -0.6), "Go/Next", "PressOK", 10, radius=0.65),
+    {"name": "Background", "layout": marks(character="puppy"), "components": [sprite("art/splash_bg.svg", 0)]},
+    # Clear of the waving puppy, in the middle of the meadow.
+    tap_button("Go", "art/shell_play.svg", (-1.0, -0.55), "Go/Next", "PressOK", 10, radius=0.65),
     home_button(),
     {"name": "PrivacyLayer", "components": [{"type": "Canvas", "sortingOrder": 30}], "children": [
         {"name": "PrivacyButton", "position": [300, 230], "components": [
@@ -83,7 +81,7 @@ intro = [
         ("Close", "art/shell_no.svg", 1.0, "ClosePopup")], False),
 ]
 # The play button's own way on: the terms' OK, without a popup of its own.
-intro[2]["children"] = [{"name": "Next", "components": [{"type": "TermOfUse", "lumo": 0}]}]
+intro[1]["children"] = [{"name": "Next", "components": [{"type": "TermOfUse", "lumo": 0}]}]
 write("Intro", with_shell(intro), "The greeting before play, with the terms popups")
 
 home_loading = [

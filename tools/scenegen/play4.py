@@ -41,11 +41,13 @@ def burst(name, sprite_path, color, life):
         {"type": "SortingLayer", "IsSortLayer": True, "layer": 60, "IsDestroy": True, "timeLife": life}])
 
 
-# name, art, home, turn at home, collider size, place on the shelf, slot on the board
+# name, art, home, turn at home, collider size, place on the shelf, slot on the board. An item flies to 2
+# units over its place while it spins: its place is low enough and far enough from the edge that the
+# whole spinning item stays in view.
 ITEMS = [
-    ("Brush", "art/play4_brush.svg", [-3.5, -1.85, 0], 25, [0.8, 1.2], [2.2, 0.58, 0], -1.1),
-    ("Comb", "art/play4_comb.svg", [2.75, -2.1, 0], 340, [1.2, 0.8], [3.3, 0.40, 0], 0.0),
-    ("Bow", "art/play4_bow.svg", [-2.0, -2.15, 0], 0, [1.2, 0.9], [4.4, 0.44, 0], 1.1),
+    ("Brush", "art/play4_brush.svg", [-3.5, -1.85, 0], 25, [0.8, 1.2], [2.1, 0.13, 0], -1.1),
+    ("Comb", "art/play4_comb.svg", [2.75, -2.1, 0], 340, [1.2, 0.8], [3.1, -0.05, 0], 0.0),
+    ("Bow", "art/play4_bow.svg", [-2.0, -2.15, 0], 0, [1.2, 0.9], [4.1, -0.01, 0], 1.1),
 ]
 PLACE_SCALE = [0.9, 0.9, 1]
 ITEM_SCALE = [1.15, 1.15, 1]  # a little larger where a small finger has to find and grab it
@@ -53,7 +55,8 @@ BOARD = [-0.3, 2.2, 0]
 
 # Templates: the finished picture left on the shelf, and the trail that rides with a flying item.
 for name, art, *_ in ITEMS:
-    t = obj(f"{name}OnShelf", None, [sprite(art, 6)], scale=PLACE_SCALE,
+    # Drawn over its item (at 30 after its flight), which stays on the place until the next one is picked.
+    t = obj(f"{name}OnShelf", None, [sprite(art, 31)], scale=PLACE_SCALE, layout=marks("watch"),
             children=[burst("Sparkles", "art/star.svg", [1, 0.95, 0.6, 1], 1.5)])
     with open(os.path.join(templates, f"play4_{name.lower()}_done.json"), "w") as f:
         json.dump({"template": t}, f, indent=1)
@@ -106,7 +109,8 @@ hop = {"length": 1.6, "position": [[0, PUPPY[:2]], [0.25, [0, -0.4]], [0.5, PUPP
        "sprite": [[0, "art/puppy_happy.svg"]],
        "events": [{"time": 1.6, "method": "SuccessScreen", "target": "Control"}]}
 
-success = success_display("PlayGame5", puppy=PUPPY[:2],
+# The card on the left, clear of the shelf the child filled.
+success = success_display("PlayGame5", puppy=PUPPY[:2], card_side=-1,
                           extra_buttons=[("ReplayButton", "art/btn_replay.svg", "ReplayGame4")], line="success.play4")
 
 well_done = obj("WellDone", [3.35, 1.6, 0], layout=marks("watch"), comps=[

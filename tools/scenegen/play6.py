@@ -38,14 +38,21 @@ def bob(p, d=(0, 0.15), length=1.0):
 
 # The card says the level's prompt, then what comes; each narration has its whole length and a breath
 # after it, so the second never cuts the first and the card never closes on a word.
-popup = obj("Popup", [0, 0.35, 0], layout=marks("watch", "modal"), comps=[
-    sprite("art/play6_card.svg", 40),
+# The card opens out of the rug where the dusty storybook then lies, and shrinks back into it: the popup's
+# object stands there and its picture (5.2 x 3.6 units, 0.9 of that when open) is pivoted so that it opens
+# over the middle of the room.
+CARD_AT = [0, 0.35]
+CARD_SIZE, CARD_OPEN = [5.2, 3.6], 0.9
+card_from = [round((CARD_AT[i] - DUSTY[i]) / CARD_OPEN, 3) for i in (0, 1)]  # its middle, in its own units
+card_pivot = [round(0.5 - card_from[i] / CARD_SIZE[i], 4) for i in (0, 1)]
+popup = obj("Popup", DUSTY, layout=marks("watch", "modal"), comps=[
+    {"type": "SpriteRenderer", "sprite": {"texture": "art/play6_card.svg", "pivot": card_pivot}, "sortingOrder": 40},
     {"type": "AudioSource"},
     {"type": "ShowPopup", "audio_popup": clip("prompt.play6"), "audio_popup2": clip("popup.play6.story"),
      "time": round(length("prompt.play6") + 0.4, 2), "time2": round(length("popup.play6.story") + 0.5, 2),
      "NextItem": "DustyBook", "Panel": "Popup/Panel"},
 ], scale=[0.1, 0.1, 1], children=[
-    obj("Panel", [0, 0, 0], active=False, children=[
+    obj("Panel", card_from + [0], active=False, children=[
         obj("Book", [-0.95, -0.15, 0], [sprite("art/play6_book.svg", 41)], scale=[0.85, 0.85, 1]),
         obj("Moon", [1.35, 0.25, 0], [sprite("art/play6_moon.svg", 41)]),
         obj("Star", [1.05, -0.85, 0], [sprite("art/star.svg", 42)], scale=[0.45, 0.45, 1]),
@@ -170,7 +177,8 @@ scene = {
             {"type": "ActiveToPlay", "ActiveAnimator": True, "StateAction": 3},
         ], scale=[0.95, 0.95, 1]),
         obj("Blanket", [0, -1.55, 0], [sprite("art/play6_blanket.svg", 4)]),
-        obj("ClosedBook", [1.55, -1.2, 0], [sprite("art/play6_closed_book.svg", 6)], active=False, layout=marks("watch")),
+        # On the blanket by the sleeping puppy, on the side away from the success display's buttons.
+        obj("ClosedBook", [-1.5, -1.2, 0], [sprite("art/play6_closed_book.svg", 6)], active=False, layout=marks("watch")),
         lamp_glow,
         lamp,
         dusty_book,

@@ -25,6 +25,9 @@ HAT = [-0.35, 1.7, 0]
 MEDAL_SCALE = 0.7
 SPONGE_HOME = [-3.75, 0.3, 0]
 BRUSH_HOME = [3.75, 0.9, 0]
+# The brush lies on its side, bristles to the left: held upright, its handle would leave the view while
+# its tip paints the top of the hat.
+BRUSH_TURN = 270
 GIFT_HOME = [3.35, -1.85, 0]
 GIFT_OPEN = [1.45, -1.9, 0]
 
@@ -117,8 +120,8 @@ scene = {
              "Next": "Brush", "Particles": "templates/Sparkle.json", "audioeff": "sounds/scrub.wav",
              "IsLoopSound": True, "effWater": "Sponge/Water"},
         ], children=[obj("Water", [0, -0.5, 0], [sprite("art/bubble.svg", 11)], active=False)]),
-        hint("BrushHint", "art/hand_hint.svg", [2.65, 1.95, 0], active=False, at=[3.5, 1.3], scale=[1.1, 1.1, 1]),
-        obj("Brush", BRUSH_HOME, layout=marks("live", "cover"), comps=[
+        hint("BrushHint", "art/hand_hint.svg", [3.0, 1.95, 0], active=False, at=[3.65, 1.1], scale=[1.1, 1.1, 1]),
+        obj("Brush", BRUSH_HOME, rot=[0, 0, BRUSH_TURN], layout=marks("live", "cover"), comps=[
             sprite("art/paintbrush.svg", 10),
             {"type": "BoxCollider2D", "size": [0.8, 2.0], "enabled": False},
             {"type": "AudioSource"},

@@ -47,18 +47,19 @@ def end_picture(path, at, size, order):
             {"type": "SpriteRenderer", "sortingOrder": order}]}]}
 
 
-def success_display(next_method=None, puppy=(-0.35, -0.79), extra_buttons=(), promos=True, line=None):
+def success_display(next_method=None, puppy=(-0.35, -0.79), extra_buttons=(), promos=True, line=None, card_side=None):
     """The "Success" object (inactive until Control1 shows it). `next_method` is the ButtonControl
     action of the next-level button (None: no such button); `puppy` is where the level's puppy sits;
     `extra_buttons` are (name, art, method); `promos` adds the end picture and the zone-ACEnd tile (a
     level that shows them as its own end menus leaves them out here); `line` is the spoken line the
-    display says once the success sound is over (None: a word of praise instead)."""
+    display says once the success sound is over (None: a word of praise instead); `card_side` puts the card
+    right (1) or left (-1) of the puppy (by default, on the side with more room)."""
     buttons = [("HomeButton", "art/btn_home.svg", "Home")]
     buttons += list(extra_buttons)
     if next_method:
         buttons.append(("NextButton", "art/btn_next.svg", next_method))
     # The card stands on the side of the view with more room beside the puppy.
-    side = 1 if puppy[0] <= 0 else -1
+    side = card_side or (1 if puppy[0] <= 0 else -1)
     card_x = round(puppy[0] + side * 3.5, 3)
     # Whole inside the view (which ends at x = +-5) also at the top of the pop-in, 1.08 times the size
     # around the middle of the view: the card is 3.55 units across, a button 1.1.
@@ -76,7 +77,7 @@ def success_display(next_method=None, puppy=(-0.35, -0.79), extra_buttons=(), pr
          "components": [{"type": "SpriteRenderer", "sprite": "art/success_bg.svg", "sortingOrder": 49}]},
     ]
     for k, (name, art, method) in enumerate(buttons):
-        children.append({"name": name, "position": [round(first + k * step, 3), -1.55, 0], "layout": marks("watch"),
+        children.append({"name": name, "position": [round(first + k * step, 3), -1.55, 0], "layout": marks("watch", "cover"),
                          "components": [
             {"type": "SpriteRenderer", "sprite": art, "sortingOrder": 50},
             {"type": "CircleCollider2D", "radius": 0.55},
