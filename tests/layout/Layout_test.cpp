@@ -129,6 +129,40 @@ TEST_P(EveryScene, ShowsAChildWhatItMustSeeFromTheFirstFrameToTheLast) {
 INSTANTIATE_TEST_SUITE_P(Layout, EveryScene, ::testing::ValuesIn(sceneNames()),
                          [](const auto& info) { return info.param; });
 
+// The modal layers a scene's script does not open (the quit dialog, the menu's popups): each shown as its
+// scene shows it, for a second, with the scene's taps looked at under it.
+class EveryModal : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(EveryModal, TakesEveryTapUnderIt) {
+  std::vector<std::string> modals;
+  {
+    test::Harness h;
+    h.load(GetParam());
+    h.world.forEachObject([&](eng::GameObject& o) {
+      if (o.layout().has(eng::LayoutMarks::Modal)) modals.push_back(o.path());
+    });
+  }
+  Findings found;
+  for (auto& path : modals) {
+    test::Harness h;
+    h.load(GetParam());
+    h.run(0.5f);
+    for (auto* o = h.path(path); o; o = o->parent()) o->setActive(true);
+    layout::LayoutCheck check(h.world);
+    for (int f = 0; f < 60; ++f) {
+      h.step();
+      auto faults = check.frame();
+      faults.erase(std::remove_if(faults.begin(), faults.end(), [](auto& x) { return x.rule != "tap under modal"; }),
+                   faults.end());
+      found.add(GetParam() + " with " + path + " shown", h.world.frameCount(), faults);
+    }
+  }
+  EXPECT_TRUE(found.empty()) << found.text();
+}
+
+INSTANTIATE_TEST_SUITE_P(Layout, EveryModal, ::testing::ValuesIn(sceneNames()),
+                         [](const auto& info) { return info.param; });
+
 TEST(Layout, TemplatesAuthorTheirButtonsAtScaleOne) {
   for (auto& f : fs::directory_iterator(std::string(GAME_TEST_DIR) + "/../assets/templates")) {
     test::Harness h;
