@@ -163,6 +163,47 @@ TEST_P(EveryModal, TakesEveryTapUnderIt) {
 INSTANTIATE_TEST_SUITE_P(Layout, EveryModal, ::testing::ValuesIn(sceneNames()),
                          [](const auto& info) { return info.param; });
 
+// One HUD: the home button of every level and of the greeting stands in the same place at the top left,
+// the same picture at the same size, at least 12 % of the view's height.
+TEST(Layout, EveryLevelAndTheGreetingShareOneHomeButton) {
+  struct Seen {
+    eng::Vec3 at;
+    std::string art;
+    float height;
+  };
+  std::map<std::string, Seen> seen;
+  for (const char* scene : {"Intro", "Play0", "Play1", "Play2", "Play3", "Play4", "Play5", "Play6", "Play7", "Play8"}) {
+    test::Harness h;
+    h.load(scene);
+    eng::GameObject* home = h.path("HomeButton");
+    ASSERT_NE(home, nullptr) << scene;
+    EXPECT_TRUE(home->layout().has(eng::LayoutMarks::Hud)) << scene;
+    auto* sr = home->get<eng::SpriteRenderer>();
+    ASSERT_TRUE(sr && sr->sprite) << scene;
+    eng::Vec2 s = home->worldScale();
+    // Its drawn button: the rows of its picture that hold opaque pixels.
+    const eng::Sprite& sp = *sr->sprite;
+    int top = -1, bottom = -1;
+    for (int y = 0; y < sp.rect.h; ++y)
+      for (int x = 0; x < sp.rect.w; ++x)
+        if (sp.texture->pixel(sp.rect.x + x, sp.rect.y + y).a >= layout::LayoutCheck::kOpaque) {
+          if (bottom < 0) bottom = y;
+          top = y;
+          break;
+        }
+    seen[scene] = {home->worldPosition(), sp.name, (top - bottom + 1) / sp.pixelsPerUnit * s.y};
+  }
+  const Seen& first = seen.begin()->second;
+  for (auto& [scene, s] : seen) {
+    EXPECT_EQ(s.at, first.at) << scene;
+    EXPECT_EQ(s.art, first.art) << scene;
+    EXPECT_FLOAT_EQ(s.height, first.height) << scene;
+    EXPECT_GE(s.height, 0.12f * 6) << scene << ": smaller than 12 % of the view's height";
+    EXPECT_LT(s.at.x, -3.5f) << scene;
+    EXPECT_GT(s.at.y, 1.5f) << scene;
+  }
+}
+
 TEST(Layout, TemplatesAuthorTheirButtonsAtScaleOne) {
   for (auto& f : fs::directory_iterator(std::string(GAME_TEST_DIR) + "/../assets/templates")) {
     test::Harness h;
