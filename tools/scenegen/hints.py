@@ -75,9 +75,15 @@ def _each_object(objects):
         yield from _each_object(o.get("children", []))
 
 
-def wrap(objects, name, paths):
+def _relink(objects, old, new):
+    for o in _each_object(objects):
+        o["components"] = [_rewrite(c, old, new) for c in o.get("components", [])]
+
+
+def wrap(objects, name, paths, moves=None):
     """Puts the sibling objects at `paths` into a new wrapper `name` where the first of them stood, and
-    points every reference at their new paths. Returns the wrapper's path."""
+    points every reference at their new paths (each move is added to `moves`). Returns the wrapper's
+    path."""
     parent = paths[0].rsplit("/", 1)[0] if "/" in paths[0] else ""
     wrapper_path = f"{parent}/{name}" if parent else name
     level, first = _find(objects, paths[0])
@@ -91,8 +97,9 @@ def wrap(objects, name, paths):
     level.insert(min(first, len(level)), {"name": name, "children": moved})
     for p in paths:
         new = f"{wrapper_path}/{p.rsplit('/', 1)[-1]}"
-        for o in _each_object(objects):
-            o["components"] = [_rewrite(c, p, new) for c in o.get("components", [])]
+        _relink(objects, p, new)
+        if moves is not None:
+            moves.append((p, new))
     return wrapper_path
 
 
@@ -109,7 +116,10 @@ def with_help(objects, steps, puppies=(), items=(), dimmed=(), passive=(), succe
     """The level's objects with its help and answers. `steps` are step(...)s; `puppies` are lists of the
     sibling objects that make up the puppy (each list gets one wrapper, and they bounce together);
     `items` are the objects that wiggle when they are not live yet; `dimmed` are items that also look
-    inactive until then; `passive` are objects whose components take no press (drop targets)."""
+    inactive until then; `passive` are objects whose components take no press (drop targets).
+
+    Returns a function that points the references of another object tree (a template the level writes
+    that names the scene's objects) at the wrapped paths."""
     assert set(dimmed) <= set(items), "a dimmed button is an item too"
     for s in steps:
         level, i = _find(objects, s["path"])
@@ -127,10 +137,16 @@ def with_help(objects, steps, puppies=(), items=(), dimmed=(), passive=(), succe
                             [_beside(p, _wrapped_name(p, "Wrap")) for p in items],
                             [_beside(p, _wrapped_name(p, "Wrap")) for p in dimmed], list(passive), success))
     # Hints are wrapped first: an item's wrapper may then hold a hint's. Steps may share a hint.
+    moves = []
     for hint in dict.fromkeys(s["hint"] for s in steps if s["hint"]):
-        wrap(objects, _wrapped_name(hint, "Pulse"), [hint])
+        wrap(objects, _wrapped_name(hint, "Pulse"), [hint], moves)
     for group in puppies:
-        wrap(objects, "PuppyWrap", list(group))
+        wrap(objects, "PuppyWrap", list(group), moves)
     for p in items:
-        wrap(objects, _wrapped_name(p, "Wrap"), [p])
-    return objects
+        wrap(objects, _wrapped_name(p, "Wrap"), [p], moves)
+
+    def relink(tree):
+        for old, new in moves:
+            _relink([tree], old, new)
+        return tree
+    return relink
