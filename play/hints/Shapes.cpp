@@ -95,31 +95,6 @@ Box colliderBox(const eng::Collider2D& c) {
   return turnedRect({-half.x, -half.y}, half, turn, centre);
 }
 
-eng::GameObject* pressTargetAt(eng::World& w, eng::Vec2 p) {
-  eng::GameObject* best = nullptr;
-  int bestOrder = 0;
-  uint64_t bestSeq = 0;
-  for (eng::Component* c : w.componentsInOrder()) {
-    auto* col = dynamic_cast<eng::Collider2D*>(c);
-    if (!col || !col->containsPoint(p)) continue;
-    eng::GameObject* o = &col->gameObject();
-    const eng::Renderer* r = nullptr;
-    for (auto* candidate : o->getAll<eng::Renderer>())
-      if (!dynamic_cast<const eng::Canvas*>(candidate)) {
-        r = candidate;
-        break;
-      }
-    const int order = r ? r->sortingOrder : 0;
-    const uint64_t seq = r ? r->creationSeq() : o->creationSeq();
-    if (!best || order > bestOrder || (order == bestOrder && seq > bestSeq)) {
-      best = o;
-      bestOrder = order;
-      bestSeq = seq;
-    }
-  }
-  return best;
-}
-
 bool answersPresses(const eng::GameObject& o) {
   static const std::vector<std::string> kOwn = {"StepHint", "GhostHand", "TouchAnswers"};
   for (auto& c : o.components()) {

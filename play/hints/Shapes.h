@@ -28,10 +28,6 @@ std::vector<eng::SpriteRenderer*> drawnPictures(const eng::GameObject& o);
 /// The world bounds and centre of a box or circle collider (its offset turned and scaled with it).
 Box colliderBox(const eng::Collider2D& c);
 
-/// The object a press at `p` goes to: the front-most enabled collider containing it, drawn on top
-/// first, as the frame's pointer events pick it. Null when none.
-eng::GameObject* pressTargetAt(eng::World& w, eng::Vec2 p);
-
 /// The object carries a component of the game's own that may answer a press (anything but the
 /// engine's parts and the hint and answer layer itself).
 bool answersPresses(const eng::GameObject& o);

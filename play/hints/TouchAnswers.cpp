@@ -57,7 +57,9 @@ void TouchAnswers::onDestroy() { onDisable(); }
 TouchAnswers::Answer TouchAnswers::answerFor(eng::Vec2 p, eng::GameObject** wrapper) const {
   eng::World& w = world();
   // A live tool, a button or a tap step takes the press and answers it itself.
-  if (eng::GameObject* target = hints::pressTargetAt(w, p); target && hints::answersPresses(*target)) {
+  eng::GameObject* target = w.frontmostAt(p);
+  if (w.buttonAt(p, target)) return Answer::None;
+  if (target && hints::answersPresses(*target)) {
     bool quiet = false;
     for (const eng::GameObject* o = target; o && !quiet; o = o->parent())
       for (auto& q : passive) quiet = quiet || q.get() == o;
