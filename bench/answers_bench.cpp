@@ -194,18 +194,20 @@ Snapshot snapshot(eng::World& w) {
 struct Press {
   uint64_t frame;
   Vec2 at;
-  const char* answer = "";  // what the answer layer made of it
+  std::string answer;  // what the answer layer made of it
   bool any = false, fresh = false;
 };
 
-const char* answerOf(eng::World& w, Vec2 p) {
+std::string answerOf(eng::World& w, Vec2 p) {
   eng::GameObject* layer = w.find("Answers");
   auto* answers = layer ? layer->get<TouchAnswers>() : nullptr;
   if (!answers) return "no answer layer";
   eng::GameObject* wrapper = nullptr;
   switch (answers->answerFor(p, &wrapper)) {
-    case TouchAnswers::Answer::None:
-      return "the game's own";
+    case TouchAnswers::Answer::None: {
+      eng::GameObject* hit = w.frontmostAt(p);
+      return "the game's own: " + (hit ? hit->path() : std::string("a control layer's button"));
+    }
     case TouchAnswers::Answer::Giggle:
       return "giggle";
     case TouchAnswers::Answer::NotYet:
@@ -336,7 +338,7 @@ void Answers(benchmark::State& state, const std::string& level) {
         fresh += p.fresh;
         if (detail && !p.fresh)
           std::fprintf(stderr, "%s stage at %.1f s: frame %llu, press at (%.2f, %.2f) (%s): %s\n", level.c_str(), cut,
-                       static_cast<unsigned long long>(p.frame), p.at.x, p.at.y, p.answer,
+                       static_cast<unsigned long long>(p.frame), p.at.x, p.at.y, p.answer.c_str(),
                        p.any ? "only things already moving changed" : "nothing changed, no sound");
       }
     }

@@ -96,7 +96,10 @@ Box colliderBox(const eng::Collider2D& c) {
 }
 
 bool answersPresses(const eng::GameObject& o) {
-  static const std::vector<std::string> kOwn = {"StepHint", "GhostHand", "TouchAnswers"};
+  // These never take a press: the help and the answers themselves, a step's activation (its object may
+  // be a drop target that only comes alive later), a sound player and a layer helper.
+  static const std::vector<std::string> kNoPress = {"StepHint",     "GhostHand",   "TouchAnswers",
+                                                    "ActiveToPlay", "SoundEffect", "SortingLayer"};
   for (auto& c : o.components()) {
     const eng::Component* p = c.get();
     if (p->pendingRemoval()) continue;
@@ -106,7 +109,7 @@ bool answersPresses(const eng::GameObject& o) {
         dynamic_cast<const eng::UIButton*>(p))
       continue;
     const std::string& name = eng::typeNameOf(p->type());
-    if (std::find(kOwn.begin(), kOwn.end(), name) == kOwn.end()) return true;
+    if (std::find(kNoPress.begin(), kNoPress.end(), name) == kNoPress.end()) return true;
   }
   return false;
 }

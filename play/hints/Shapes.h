@@ -29,7 +29,7 @@ std::vector<eng::SpriteRenderer*> drawnPictures(const eng::GameObject& o);
 Box colliderBox(const eng::Collider2D& c);
 
 /// The object carries a component of the game's own that may answer a press (anything but the
-/// engine's parts and the hint and answer layer itself).
+/// engine's parts, the hint and answer layer itself, and the few of the game's that never take one).
 bool answersPresses(const eng::GameObject& o);
 
 /// Any collider of the object is enabled.
