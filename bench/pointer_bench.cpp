@@ -6,6 +6,7 @@
 
 #include <chrono>
 
+#include "GridScene.h"
 #include "main/Runtime.h"
 #include "platform/core/Log.h"
 
@@ -23,16 +24,7 @@ std::unique_ptr<game::Runtime> runtime() {
 }
 
 eng::json gridScene(int count) {
-  eng::json objects = eng::json::array();
-  objects.push_back({{"name", "Main Camera"}, {"components", {{{"type", "Camera"}}}}});
-  for (int i = 0; i < count; ++i) {
-    const float x = -7.35f + 0.3f * static_cast<float>(i % 50);
-    const float y = -3.0f + 0.3f * static_cast<float>(i / 50);
-    objects.push_back({{"name", "Cell" + std::to_string(i)},
-                       {"position", {x, y}},
-                       {"components", {{{"type", "SpriteRenderer"}}, {{"type", "BoxCollider2D"}, {"size", {0.2, 0.2}}}}}});
-  }
-  return {{"objects", objects}};
+  return bench::gridScene(count, {{{"type", "SpriteRenderer"}}, {{"type", "BoxCollider2D"}, {"size", {0.2, 0.2}}}});
 }
 
 // Microseconds per frame over `frames` frames, after one frame that starts everything.
