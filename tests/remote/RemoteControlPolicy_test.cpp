@@ -151,8 +151,11 @@ TEST(TestConnectSetting, ConnectedStartsFalseAndNoSceneCanAuthorIt) {
 // The network as the device watches it: a change heard by the watching thread (here a stand-in for the
 // kernel's notice) is what the next frame reads, with no asking of the system in between.
 TEST_F(RemoteControlPolicyTest, ANetworkChangeHeardByTheWatchHidesTheButtonInTheNextFrame) {
-  std::atomic<bool> up{true};
-  std::atomic<int> asked{0};
+  // Static: the watch's thread may still ask while the fixture goes.
+  static std::atomic<bool> up;
+  static std::atomic<int> asked;
+  up = true;
+  asked = 0;
   h.device.setReachable(std::nullopt);
   h.device.watchNetwork([&] {
     ++asked;
