@@ -84,14 +84,17 @@ Box colliderBox(const eng::Collider2D& c) {
   const eng::GameObject& o = c.gameObject();
   const eng::Vec2 sc = o.worldScale();
   const float turn = o.worldRotationZ();
-  const eng::Vec2 centre = o.worldPosition().xy() + turned({c.offset.x * sc.x, c.offset.y * sc.y}, turn);
+  const eng::Vec2 offset = c.offset;
+  const eng::Vec2 centre = o.worldPosition().xy() + turned({offset.x * sc.x, offset.y * sc.y}, turn);
   if (auto* circle = dynamic_cast<const eng::CircleCollider2D*>(&c)) {
-    const float r = circle->radius * std::max(std::abs(sc.x), std::abs(sc.y));
+    const float r = static_cast<float>(circle->radius) * std::max(std::abs(sc.x), std::abs(sc.y));
     return {{centre.x - r, centre.y - r}, {centre.x + r, centre.y + r}};
   }
   eng::Vec2 half{0.5f, 0.5f};
-  if (auto* box = dynamic_cast<const eng::BoxCollider2D*>(&c))
-    half = {std::abs(box->size.x * sc.x) / 2, std::abs(box->size.y * sc.y) / 2};
+  if (auto* box = dynamic_cast<const eng::BoxCollider2D*>(&c)) {
+    const eng::Vec2 size = box->size;
+    half = {std::abs(size.x * sc.x) / 2, std::abs(size.y * sc.y) / 2};
+  }
   return turnedRect({-half.x, -half.y}, half, turn, centre);
 }
 
