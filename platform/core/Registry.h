@@ -23,8 +23,10 @@ class Component;
 class GameObject;
 struct AudioClip;
 struct ObjectTemplate;
+struct TextAsset;
 using AudioClipPtr = std::shared_ptr<AudioClip>;
 using TemplatePtr = std::shared_ptr<const ObjectTemplate>;
+using TextAssetPtr = std::shared_ptr<const TextAsset>;
 using json = nlohmann::json;
 
 /// The one argument a method reached by name may take.
@@ -51,6 +53,8 @@ class LoadContext {
   virtual TexturePtr texture(const std::string& path) = 0;
   virtual AudioClipPtr audio(const std::string& path) = 0;
   virtual TemplatePtr templ(const std::string& path) = 0;
+  /// A text in the player's language (see AssetStore::text).
+  virtual TextAssetPtr text(const std::string& path) = 0;
   /// Binds an object path once every object of the scene exists; bind returns false when the object
   /// lacks what the setting needs (the loader then reports `what`).
   virtual void deferRef(const std::string& path, std::function<bool(GameObject*)> bind,
@@ -175,6 +179,14 @@ struct Codec<TemplatePtr> {
     if (v.is_null()) return void(out = nullptr);
     if (!v.is_string()) return c.error("expected a template path");
     out = c.templ(v.get<std::string>());
+  }
+};
+template <>
+struct Codec<TextAssetPtr> {
+  static void read(const json& v, TextAssetPtr& out, LoadContext& c) {
+    if (v.is_null()) return void(out = nullptr);
+    if (!v.is_string()) return c.error("expected a text asset path");
+    out = c.text(v.get<std::string>());
   }
 };
 template <class T>

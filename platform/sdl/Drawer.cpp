@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "platform/core/Log.h"
+#include "platform/core/Text.h"
 #include "platform/core/World.h"
 
 namespace eng::sdl {
@@ -173,6 +174,8 @@ void SceneDrawer::draw(World& world) {
       drawCanvas(*cv);
     else if (auto* p = dynamic_cast<ParticleBurst*>(r))
       drawParticles(*p);
+    else if (auto* t = dynamic_cast<TextRenderer*>(r))
+      drawText(*t);
   }
   SDL_RenderSetClipRect(r_, nullptr);
 }
@@ -275,6 +278,28 @@ void SceneDrawer::drawParticles(const ParticleBurst& pb) {
     quad(tex, opaque, src, view_.toScreen(p.pos), px * ax, px * ay, {0.5f, 0.5f}, p.angle, false, false,
          lerpColor(pb.color, pb.endColor, t));
   }
+}
+
+void SceneDrawer::drawText(const TextRenderer& t) {
+  const GameObject& o = t.gameObject();
+  Vec2 sc = o.worldScale();
+  // Screen pixels per unit of the object: the picture is made at this scale, so letters stay sharp.
+  float sx = std::abs(sc.x) * view_.k, sy = std::abs(sc.y) * view_.k;
+  TexturePtr pic = t.picture(sy);
+  if (!pic || !(sx > 0)) return;
+  SDL_Texture* tex = textureFor(*pic);
+  if (!tex) return;
+  // The box: the wrap width and view height, or the text's own size; the text starts at its top.
+  float boxW = t.wrapWidth > 0 ? t.wrapWidth * sx : pic->width() * sx / sy;
+  float boxH = t.viewHeight > 0 ? t.viewHeight * sy : static_cast<float>(pic->height());
+  Vec2 centre = view_.toScreen(o.worldPosition().xy());
+  Vec2 topLeft{centre.x - boxW / 2, centre.y - boxH / 2};
+  // Only the rows inside the box: `scroll` units down the picture, as many as the box is high.
+  int first = std::clamp(static_cast<int>(std::lround(t.scroll * sy)), 0, pic->height());
+  int rows = std::min(pic->height() - first, static_cast<int>(std::floor(boxH)));
+  if (rows <= 0) return;
+  SDL_Rect src{0, first, pic->width(), rows};
+  quad(tex, false, src, topLeft, pic->width() * sx / sy, static_cast<float>(rows), {0, 1}, 0, false, false, t.color);
 }
 
 }  // namespace eng::sdl

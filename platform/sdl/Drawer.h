@@ -1,5 +1,5 @@
 // Draws a world into an SDL renderer: the main camera's view with bars outside its aspect ratio,
-// sprites, control layers and particles, in World::drawOrder().
+// sprites, control layers, particles and text, in World::drawOrder().
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -18,6 +18,7 @@ class SpriteRenderer;
 class Canvas;
 class UIImage;
 class ParticleBurst;
+class TextRenderer;
 }  // namespace eng
 
 namespace eng::sdl {
@@ -61,6 +62,7 @@ class SceneDrawer {
   void drawCanvas(Canvas& c);
   void drawImage(const UIImage& img);
   void drawParticles(const ParticleBurst& p);
+  void drawText(const TextRenderer& t);
   /// One textured rectangle: `at` is where the pivot lands (pixels), angle in world degrees (counter-clockwise).
   /// `opaque`: the picture has no see-through pixel (drawn without blending when the colour is opaque too).
   void quad(SDL_Texture* tex, bool opaque, const SDL_Rect& src, Vec2 at, float w, float h, Vec2 pivot, float angle,
