@@ -90,4 +90,43 @@ TEST_F(DragScrollTest, AShortTextStaysAndHasNoThumb) {
   EXPECT_FLOAT_EQ(text->scroll, 0);
 }
 
+// The game's three legal popups: the text of their asset, longer than their page, scrolled by a drag.
+struct PopupCase {
+  const char* scene;
+  const char* popup;
+  const char* title;
+};
+
+class LegalPopupTest : public ::testing::TestWithParam<PopupCase> {};
+
+TEST_P(LegalPopupTest, ShowsItsTextAndScrollsItByADrag) {
+  const PopupCase& c = GetParam();
+  test::Harness h;
+  h.load(c.scene);
+  h.step();
+  h.path(c.popup)->setActive(true);
+  h.step();
+  auto* text = h.path(std::string(c.popup) + "/Text")->get<eng::TextRenderer>();
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->shownText().rfind(std::string(c.title) + "\n", 0), 0u);
+  ASSERT_GT(text->maxScroll(), 0);
+  // Drag up from the middle of the text's box by a quarter of its height.
+  eng::Vec2 centre = text->gameObject().worldPosition().xy();
+  float up = text->viewHeight * std::abs(text->gameObject().worldScale().y) / 4;
+  h.press(centre);
+  h.step();
+  h.moveTo({centre.x, centre.y + up});
+  h.step();
+  EXPECT_NEAR(text->scroll, text->viewHeight / 4, text->viewHeight / 100);
+  h.release();
+  h.step();
+  EXPECT_TRUE(h.path(c.popup)->activeSelf());  // reading closes nothing
+}
+
+INSTANTIATE_TEST_SUITE_P(Popups, LegalPopupTest,
+                         ::testing::Values(PopupCase{"Intro", "TermOfUse1", "Terms of use"},
+                                           PopupCase{"Intro", "TermOfUse2", "Privacy"},
+                                           PopupCase{"Home", "Privacy", "Privacy"}),
+                         [](const auto& info) { return std::string(info.param.popup); });
+
 }  // namespace

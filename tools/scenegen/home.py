@@ -14,7 +14,7 @@ when the maker has one, and the back key hides it first.
 import json, os, sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from shell import with_shell  # noqa: E402
+from shell import reading_text, with_shell  # noqa: E402
 
 here = os.path.dirname(os.path.abspath(__file__))
 out = os.path.join(here, "..", "..", "assets", "scenes", "Home.json")
@@ -85,14 +85,16 @@ def ui_button(name, art, at, size, target, method, argument=None):
 
 
 # The privacy popup: a screen layer over the menu. Its shade is a scene collider just under the layer,
-# so a tap beside the card reaches nothing of the menu and the card's own buttons still answer.
+# so a tap beside the page reaches nothing of the menu and the page's own buttons still answer. The page
+# holds the privacy notice as text a grown-up reads, scrolled by a drag.
 privacy = {"name": "Privacy", "active": False, "components": [{"type": "Canvas", "sortingOrder": 250}], "children": [
     {"name": "Shade", "scale": [1060, 660, 1], "components": [
         sprite("art/dim.svg", 249), {"type": "BoxCollider2D", "size": [1, 1]}]},
-    {"name": "Card", "position": [0, 20], "components": [
-        {"type": "UIImage", "sprite": "art/shell_card.svg", "size": [640, 420], "raycastTarget": True}]},
-    ui_button("Page", "art/shell_link.svg", (-110, -120), 120, "Privacy", "OpenLinkHome"),
-    ui_button("Close", "art/shell_no.svg", (110, -120), 120, "PrivacyControl", "TriggerButtons", 2)],
+    {"name": "Card", "position": [0, 5], "components": [
+        {"type": "UIImage", "sprite": "art/shell_page.svg", "size": [860, 540], "raycastTarget": True}]},
+    reading_text("Privacy/Text", "text/privacy.txt", (-25, 50), (740, 360), 251, unit=100),
+    ui_button("Page", "art/shell_link.svg", (-110, -195), 108, "Privacy", "OpenLinkHome"),
+    ui_button("Close", "art/shell_no.svg", (110, -195), 108, "PrivacyControl", "TriggerButtons", 2)],
     # Its page button opens the maker's privacy page.
     }
 privacy["components"].append({"type": "TermOfUse"})
