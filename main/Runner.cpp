@@ -17,7 +17,7 @@
 
 #include "main/Runtime.h"
 #include "main/Script.h"
-#include "platform/ads/HouseAds.h"
+#include "platform/ads/AdMarks.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -181,6 +181,7 @@ void drawAds(SDL_Renderer* r, eng::sdl::SceneDrawer& drawer, const eng::ads::Hou
     blit(o.interstitial, o.interstitialRect);
     blit(o.closeButton, o.closeRect);
   }
+  eng::ads::drawMarks(drawer, o);
 }
 
 }  // namespace

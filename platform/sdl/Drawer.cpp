@@ -6,9 +6,12 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "platform/core/AdMark.h"
 #include "platform/core/Log.h"
 #include "platform/core/Text.h"
 #include "platform/core/World.h"
+#include "platform/sdl/AdMarkArt.h"
+#include "platform/sdl/Images.h"
 
 namespace eng::sdl {
 
@@ -217,11 +220,41 @@ void SceneDrawer::drawSprite(const SpriteRenderer& sr) {
   Vec2 sc = o.worldScale();
   SDL_Rect src;
   spriteSource(*s, src);
-  float w = s->rect.w / s->pixelsPerUnit * std::abs(sc.x) * view_.k;
-  float h = s->rect.h / s->pixelsPerUnit * std::abs(sc.y) * view_.k;
+  Vec2 size = s->size();
+  const AdMark* mark = o.get<AdMark>();
+  if (mark && !mark->isActiveAndEnabled()) mark = nullptr;
+  if (mark) size = mark->drawnSize(size);
+  float w = size.x * std::abs(sc.x) * view_.k;
+  float h = size.y * std::abs(sc.y) * view_.k;
   // A negative scale mirrors like a flip.
   bool fx = sr.flipX != (sc.x < 0), fy = sr.flipY != (sc.y < 0);
-  quad(tex, opaque, src, view_.toScreen(p.xy()), w, h, s->pivot, o.worldRotationZ(), fx, fy, sr.color);
+  Vec2 at = view_.toScreen(p.xy());
+  quad(tex, opaque, src, at, w, h, s->pivot, o.worldRotationZ(), fx, fy, sr.color);
+  if (mark) {
+    // Over the picture's top-left corner, a little inside it (ads are not turned).
+    float mh = std::min(mark->height * view_.k, h / 2);
+    float inset = mh * 0.15f;
+    drawAdMark(at.x - s->pivot.x * w + inset, at.y - (1 - s->pivot.y) * h + inset, mh);
+  }
+}
+
+void SceneDrawer::drawAdMark(float x, float y, float height) {
+  int px = static_cast<int>(std::lround(height));
+  if (px < 4) return;
+  TexturePtr& art = marks_[px];
+  if (!art) {
+    if (marks_.size() > 8) {  // a resized window: start over rather than keep every size
+      marks_.clear();
+      return drawAdMark(x, y, height);
+    }
+    art = decodeSvg(kAdMarkSvg, kAdMarkSvgSize, 100.0f * px / kAdMarkHeight).texture;
+    if (!art) return;
+  }
+  SDL_Texture* tex = textureFor(*art);
+  if (!tex) return;
+  SDL_Rect src{0, 0, art->width(), art->height()};
+  quad(tex, false, src, {x, y}, static_cast<float>(art->width()), static_cast<float>(art->height()), {0, 1}, 0,
+       false, false, {1, 1, 1, 1});
 }
 
 void SceneDrawer::drawCanvas(Canvas& cv) {

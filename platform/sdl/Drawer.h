@@ -2,6 +2,7 @@
 // sprites, control layers, particles and text, in World::drawOrder().
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
 
 #include "platform/core/Math.h"
@@ -33,6 +34,10 @@ class SceneDrawer {
 
   /// Clears the whole output to black, fills the camera's view with its background and draws the scene.
   void draw(World& world);
+
+  /// The "Ad" mark, `height` pixels high, its top-left corner at (x, y) in screen pixels: over a
+  /// picture marked with AdMark, and over the house ads (platform/ads/AdMarks.h).
+  void drawAdMark(float x, float y, float height);
 
   /// The renderer's texture for `t`, kept in `t.backend`: uploaded whole the first time this drawer
   /// sees it, later only its pending rectangle. Null when the picture cannot be a texture.
@@ -73,6 +78,7 @@ class SceneDrawer {
   SDL_Renderer* r_;
   std::shared_ptr<Registry> registry_;
   SDL_Texture* white_ = nullptr;
+  std::map<int, TexturePtr> marks_;  // the mark rasterised at each pixel height drawn
   int maxTextureW_ = 0, maxTextureH_ = 0;
   bool warnedTooLarge_ = false;
   bool software_ = false;
