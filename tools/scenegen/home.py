@@ -120,16 +120,19 @@ def promo_tile(name, at, first):
         {"name": "Game", "components": [
             {"type": "SpriteRenderer", "sortingOrder": 6},
             {"type": "BoxCollider2D", "size": [1.28, 1.28], "enabled": False},
-            {"type": "AppInAppAds", "isFirst": first, "renderBG": f"{name}/Back"}]}]}
+            {"type": "AppInAppAds", "isFirst": first, "renderBG": f"{name}/Back"},
+            {"type": "AdMark", "fitSize": [1.28, 1.28]}]}]}
 
 
-# The maker's first picture over the menu; a tap on it opens its game's page, the cross puts it away.
+# The maker's first picture over the menu, marked "Ad" by the game; a tap on it opens its game's page,
+# the cross (a fifth of the view's height) puts it away.
 xml_tems = {"name": "xmlTems", "components": [{"type": "XmlImage", "isFirst": True, "myXmlImage": "xmlTems/Picture"}],
             "children": [
     {"name": "Shade", "scale": [10.6, 6.6, 1], "components": [
         sprite("art/dim.svg", 260), {"type": "BoxCollider2D", "size": [1, 1]}]},
     {"name": "Picture", "position": [0, 0.2], "scale": [1.6, 1.6, 1], "components": [
         {"type": "SpriteRenderer", "sortingOrder": 262}, {"type": "BoxCollider2D", "size": [3, 1.8]},
+        {"type": "AdMark", "fitSize": [3, 1.8]},
         press("xmlTems", "gotoLink", guard=False)]},
     {"name": "Close", "position": [2.4, 1.64], "components": [
         sprite("art/shell_no.svg", 263), {"type": "CircleCollider2D", "radius": 0.62},

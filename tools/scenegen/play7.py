@@ -109,14 +109,17 @@ def changer(kind, item, at):
 
 # The end menus, shown by the last choice while online: beside the puppy, clear of the buttons.
 end_menus = {"name": "EndMenus", "children": [
-    {"name": "PromoACEnd", "position": [-4.05, 1.5, 0], "active": False, "children": [
+    # Each marked "Ad", drawn inside its frame whatever the server sends, below the corner buttons.
+    {"name": "PromoACEnd", "position": [-4.05, 0.9, 0], "active": False, "children": [
         {"name": "Back", "components": [sprite("art/shell_tile_bg.svg", 30, enabled=False)]},
         {"name": "Game", "components": [
             sprite(None, 31), {"type": "BoxCollider2D", "size": [1.28, 1.28], "enabled": False},
-            {"type": "AppInAppAds", "isFirst": False, "renderBG": "EndMenus/PromoACEnd/Back"}]}]},
-    {"name": "xmlEnd", "position": [-4.05, -0.6, 0], "scale": [0.58, 0.58, 1], "active": False, "components": [
-        sprite(None, 31), {"type": "BoxCollider2D", "size": [3, 1.8]},
+            {"type": "AppInAppAds", "isFirst": False, "renderBG": "EndMenus/PromoACEnd/Back"},
+            {"type": "AdMark", "fitSize": [1.28, 1.28]}]}]},
+    {"name": "xmlEnd", "position": [-4.05, -0.85, 0], "active": False, "components": [
+        sprite(None, 31), {"type": "BoxCollider2D", "size": [1.74, 1.04]},
         {"type": "XmlImage", "isFirst": False, "myXmlImage": "EndMenus/xmlEnd"},
+        {"type": "AdMark", "fitSize": [1.74, 1.04]},
         {"type": "TweenPress2", "EnableCallback": True, "OJCallback": "EndMenus/xmlEnd",
          "MessageCallback": "gotoLink", "timeEff": 0.1}]}]}
 

@@ -41,7 +41,8 @@ def _tile(name, at):
     return {"name": name, "position": [at[0], at[1], 0], "scale": [1.15, 1.15, 1], "components": [
         _sprite(None, DIALOG_ORDER + 3),
         {"type": "BoxCollider2D", "size": [1.28, 1.28]},
-        {"type": "AppInAppAdsZoneB"}]}
+        {"type": "AppInAppAdsZoneB"},
+        {"type": "AdMark", "fitSize": [1.28, 1.28]}]}
 
 
 def quit_dialog():

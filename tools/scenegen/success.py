@@ -1,7 +1,8 @@
 """The success display every level ends on, shared by the level generators: a spotlight keeps the puppy
 (as the child left it: clean, painted, dressed) bright beside the card, confetti falls over both, and
 praise follows the success sound. On the side away from the card, clear of the puppy, stand the maker's
-end picture and a zone-ACEnd promotion tile; both stay hidden while offline. Imported, not run."""
+end picture and a zone-ACEnd promotion tile, each marked "Ad" and never over a button; both stay hidden
+while offline. Imported, not run."""
 
 # Confetti falls over the whole view; each piece starts at its own height so the rain is even at once.
 _CONFETTI_COLOURS = [[1, 0.55, 0.7, 1], [0.45, 0.75, 1, 1], [1, 0.85, 0.3, 1], [0.55, 0.9, 0.5, 1],
@@ -56,18 +57,22 @@ def success_display(next_method=None, puppy=(-0.35, -0.79), extra_buttons=(), pr
             {"type": "ButtonControl", "MethodCallback": method}]})
     # Beside the puppy on the side without the card: puppy art is 3.2 units across.
     far_x = max(-4.05, min(4.05, round(puppy[0] - side * 3.1, 3)))
+    # Each picture is drawn inside its frame whatever size the server sends, with the game's "Ad" mark,
+    # and both frames stay below the corner buttons along the top and away from the card's buttons.
     promo = [
-        {"name": "PromoACEnd", "position": [far_x, 1.55, 0], "children": [
+        {"name": "PromoACEnd", "position": [far_x, 0.9, 0], "children": [
             {"name": "Back", "components": [
                 {"type": "SpriteRenderer", "sprite": "art/shell_tile_bg.svg", "sortingOrder": 49, "enabled": False}]},
             {"name": "Game", "components": [
                 {"type": "SpriteRenderer", "sortingOrder": 50},
                 {"type": "BoxCollider2D", "size": [1.28, 1.28], "enabled": False},
-                {"type": "AppInAppAds", "isFirst": False, "renderBG": "Success/PromoACEnd/Back"}]}]},
-        {"name": "xmlEnd", "position": [far_x, -0.75, 0], "scale": [0.62, 0.62, 1], "components": [
+                {"type": "AppInAppAds", "isFirst": False, "renderBG": "Success/PromoACEnd/Back"},
+                {"type": "AdMark", "fitSize": [1.28, 1.28]}]}]},
+        {"name": "xmlEnd", "position": [far_x, -0.85, 0], "components": [
             {"type": "SpriteRenderer", "sortingOrder": 50},
-            {"type": "BoxCollider2D", "size": [3, 1.8]},
+            {"type": "BoxCollider2D", "size": [1.86, 1.12]},
             {"type": "XmlImage", "isFirst": False, "myXmlImage": "Success/xmlEnd"},
+            {"type": "AdMark", "fitSize": [1.86, 1.12]},
             {"type": "TweenPress2", "EnableCallback": True, "OJCallback": "Success/xmlEnd",
              "MessageCallback": "gotoLink", "timeEff": 0.1}]},
     ]
