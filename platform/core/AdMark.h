@@ -12,7 +12,7 @@ class AdMark : public Component {
   /// the object's scale), keeping its shape, centred where it would stand. 0: its own size.
   Vec2 fitSize{0, 0};
   /// Height of the mark in world units (the view is 6 high); never more than half the picture's.
-  float height = 0.36f;
+  float height = 0.3f;
 
   /// The size the object's sprite is drawn at for a picture of `natural` size (world units before
   /// the object's scale).
