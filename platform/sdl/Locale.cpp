@@ -26,13 +26,13 @@ std::vector<std::string> languageOrder(const std::vector<std::string>& locales, 
   return out;
 }
 
-std::vector<std::string> preferredLanguages() {
+std::vector<std::string> preferredLanguages(const std::string& fallback) {
   std::vector<std::string> locales;
   if (SDL_Locale* list = SDL_GetPreferredLocales()) {
     for (const SDL_Locale* l = list; l->language; ++l) locales.emplace_back(l->language);
     SDL_free(list);
   }
-  return languageOrder(locales);
+  return languageOrder(locales, fallback);
 }
 
 }  // namespace eng::sdl

@@ -6,10 +6,10 @@
 
 namespace eng::sdl {
 
-/// ISO 639-1 codes ("de", "en"), most preferred first, each once, ending with English unless the
-/// system named it before: the system's preferred locales (SDL_GetPreferredLocales) with English as
-/// the fallback.
-std::vector<std::string> preferredLanguages();
+/// ISO 639-1 codes ("de", "en"), most preferred first, each once, ending with `fallback` unless the
+/// system named it before: the system's preferred locales (SDL_GetPreferredLocales). An empty
+/// `fallback` adds none.
+std::vector<std::string> preferredLanguages(const std::string& fallback = "en");
 
 /// The same order made from locale names as systems spell them ("de_CH", "pt-BR", "EN", "C"):
 /// the language part in lower case, names that are no two- or three-letter language skipped.
