@@ -8,9 +8,7 @@ void DragScroll::onEnable() {
   place();
 }
 
-float DragScroll::pointerY() const {
-  return content->gameObject().worldToLocal(world().pointerWorld().xy()).y;
-}
+float DragScroll::pointerY() const { return content->gameObject().worldToLocal(world().pointerWorld().xy()).y; }
 
 void DragScroll::onPointerDown() {
   if (!isActiveAndEnabled() || !content) return;

@@ -253,8 +253,8 @@ void SceneDrawer::drawAdMark(float x, float y, float height) {
   SDL_Texture* tex = textureFor(*art);
   if (!tex) return;
   SDL_Rect src{0, 0, art->width(), art->height()};
-  quad(tex, false, src, {x, y}, static_cast<float>(art->width()), static_cast<float>(art->height()), {0, 1}, 0,
-       false, false, {1, 1, 1, 1});
+  quad(tex, false, src, {x, y}, static_cast<float>(art->width()), static_cast<float>(art->height()), {0, 1}, 0, false,
+       false, {1, 1, 1, 1});
 }
 
 void SceneDrawer::drawCanvas(Canvas& cv) {

@@ -112,8 +112,7 @@ TexturePtr TextPictures::render(const TextRenderer& part, float ppu) {
   const std::string& text = part.shownText();
   if (!ready() || text.empty() || !(ppu > 0)) return nullptr;
   TTF_Font* body = font(false, static_cast<int>(std::lround(part.fontSize * ppu)));
-  TTF_Font* title =
-      part.titleSize > 0 ? font(true, static_cast<int>(std::lround(part.titleSize * ppu))) : body;
+  TTF_Font* title = part.titleSize > 0 ? font(true, static_cast<int>(std::lround(part.titleSize * ppu))) : body;
   TTF_Font* heading = part.boldHeadings ? font(true, static_cast<int>(std::lround(part.fontSize * ppu))) : body;
   if (!body || !title || !heading) return nullptr;
   const int wrapPx = part.wrapWidth > 0 ? std::min(kMaxSide, static_cast<int>(part.wrapWidth * ppu)) : 0;

@@ -4,7 +4,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -631,7 +630,8 @@ class HouseAdsInTheRunner : public HouseAdsTest {
   void scene(const std::string& name, const std::string& objects) {
     std::ofstream(dir + "/scenes/" + name + ".json") << R"({"objects": [
         {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
-         "components": [{"type": "Camera", "orthographicSize": 3, "aspect": 1.6666667}]},)" + objects + "]}";
+         "components": [{"type": "Camera", "orthographicSize": 3, "aspect": 1.6666667}]},)" +
+                                                            objects + "]}";
   }
   const std::string probe = R"({"type": "BoxCollider2D", "size": [10, 6]}, {"type": "AdScenesProbe", "mode": )";
 

@@ -20,7 +20,8 @@ class DragScrollTest : public ::testing::Test {
     h.loadJson(R"({"objects": [
       {"name": "Main Camera", "components": [{"type": "Camera"}]},
       {"name": "Page", "position": [1, 0], "components": [
-        {"type": "TextRenderer", "text": )" + nlohmann::json(lines(lineCount)).dump() + R"(,
+        {"type": "TextRenderer", "text": )" +
+               nlohmann::json(lines(lineCount)).dump() + R"(,
          "fontSize": 0.2, "wrapWidth": 6, "viewHeight": 2},
         {"type": "BoxCollider2D", "size": [6, 2]},
         {"type": "DragScroll", "content": "Page", "thumb": "Page/Thumb", "thumbTop": 0.8, "thumbBottom": -0.8}],

@@ -606,15 +606,16 @@ TEST_P(LoadingLongTimeTest, CountsAtMostTenSeconds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LoadingLongTimeTest,
-    ::testing::Values(
-        LongCase{"HugeLoadTime", 2, 2147483647, 2, false, 10, false,
-                 "Loading: remote loadTime 2147483647 counted as 10 s"},
-        LongCase{"HugeLoadTimeAdFirst", 1, 2147483647, 2, false, 10, false,
-                 "Loading: remote loadTime 2147483647 counted as 10 s"},
-        // The ad still gets its chance at the last count, as with a show time at the load time.
-        LongCase{"BothTooLong", 2, 600, 30, true, 10, true, "Loading: remote loadTime 600 and showTime 30 counted as 10 s"},
-        LongCase{"ShowTimeTooLong", 2, 4, 11, true, 4, false, "Loading: remote showTime 11 counted as 10 s"},
-        LongCase{"TenIsKept", 2, 10, 10, false, 10, false, nullptr}),
+    ::testing::Values(LongCase{"HugeLoadTime", 2, 2147483647, 2, false, 10, false,
+                               "Loading: remote loadTime 2147483647 counted as 10 s"},
+                      LongCase{"HugeLoadTimeAdFirst", 1, 2147483647, 2, false, 10, false,
+                               "Loading: remote loadTime 2147483647 counted as 10 s"},
+                      // The ad still gets its chance at the last count, as with a show time at the load time.
+                      LongCase{"BothTooLong", 2, 600, 30, true, 10, true,
+                               "Loading: remote loadTime 600 and showTime 30 counted as 10 s"},
+                      LongCase{"ShowTimeTooLong", 2, 4, 11, true, 4, false,
+                               "Loading: remote showTime 11 counted as 10 s"},
+                      LongCase{"TenIsKept", 2, 10, 10, false, 10, false, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

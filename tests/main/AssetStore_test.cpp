@@ -256,10 +256,10 @@ TEST_P(AssetStoreText, ReadsThePlayersLanguageElseEnglish) {
   EXPECT_EQ(t->text, "Terms in " + c.read + "\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Languages, AssetStoreText,
-    ::testing::Values(LanguageCase{"First", {"de", "en"}, {"de", "en"}, "de"},
-                      LanguageCase{"SecondWhenTheFirstHasNone", {"pt", "de", "en"}, {"de", "en"}, "de"},
-                      LanguageCase{"EnglishWhenNoneOfThePlayers", {"fr"}, {"de", "en"}, "en"},
-                      LanguageCase{"NoFolderNoText", {"de"}, {}, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Languages, AssetStoreText,
+                         ::testing::Values(LanguageCase{"First", {"de", "en"}, {"de", "en"}, "de"},
+                                           LanguageCase{
+                                               "SecondWhenTheFirstHasNone", {"pt", "de", "en"}, {"de", "en"}, "de"},
+                                           LanguageCase{"EnglishWhenNoneOfThePlayers", {"fr"}, {"de", "en"}, "en"},
+                                           LanguageCase{"NoFolderNoText", {"de"}, {}, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });

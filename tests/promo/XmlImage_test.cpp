@@ -173,7 +173,8 @@ TEST_F(XmlImageTest, TheMenusPictureClosesAndOpensFromItsFirstFrame) {
     h.run(0.4f);  // the press springs, then acts
     EXPECT_EQ(h.find("xmlTems"), nullptr);
     std::vector<std::string> opened(h.device.openedLinks().begin() + before, h.device.openedLinks().end());
-    EXPECT_EQ(opened, close ? std::vector<std::string>{} : std::vector<std::string>{"market://details?id=com.example.five"});
+    EXPECT_EQ(opened,
+              close ? std::vector<std::string>{} : std::vector<std::string>{"market://details?id=com.example.five"});
   }
 }
 

@@ -354,14 +354,15 @@ TEST_F(DrawerTest, ParticlesAreDrawnWithTheirColourMovingToTheEndColour) {
 TEST_F(DrawerTest, TextIsDrawnInItsColourInsideItsBoxFromTheScrolledRow) {
   camera();
   auto* t = h.world.createObject("Page")->add<TextRenderer>();
-  t->text = "\u2588\n\u2588\u2588\u2588\u2588\u2588\u2588\n\u2588\u2588\u2588\u2588\u2588\u2588\n"
-            "\u2588\u2588\u2588\u2588\u2588\u2588";
+  t->text =
+      "\u2588\n\u2588\u2588\u2588\u2588\u2588\u2588\n\u2588\u2588\u2588\u2588\u2588\u2588\n"
+      "\u2588\u2588\u2588\u2588\u2588\u2588";
   t->fontSize = 1;  // 20 px letters on this screen
   t->wrapWidth = 4;
   t->viewHeight = 2;
   t->color = kRed;
   draw();
-  ASSERT_GT(t->contentHeight(), 3.5f);  // four lines of about 1.15 units
+  ASSERT_GT(t->contentHeight(), 3.5f);                 // four lines of about 1.15 units
   EXPECT_TRUE(is(world({-1.8f, 0.8f}), {255, 0, 0}));  // the short first line
   EXPECT_TRUE(is(world({1.0f, 0.8f}), kBackground));
   EXPECT_TRUE(is(world({1.0f, -0.5f}), {255, 0, 0}));  // a long line

@@ -38,7 +38,7 @@ TEST_F(TextPicturesTest, WritesWhiteLettersInTheAlpha) {
   TexturePtr p = part("Ask a grown-up")->picture(100);
   ASSERT_NE(p, nullptr);
   EXPECT_GT(p->width(), 100);
-  EXPECT_GT(p->height(), 25);   // one line of 30 px letters
+  EXPECT_GT(p->height(), 25);  // one line of 30 px letters
   EXPECT_LT(p->height(), 45);
   EXPECT_GT(ink(*p).second, 200);
   bool white = true, clear = false;
@@ -76,7 +76,7 @@ TEST_F(TextPicturesTest, TheTitleAndHeadingsStandOut) {
   styled->boldHeadings = true;
   TexturePtr p = styled->picture(100);
   ASSERT_TRUE(plain && p);
-  EXPECT_GT(p->height(), plain->height() + 15);      // a taller first line
+  EXPECT_GT(p->height(), plain->height() + 15);         // a taller first line
   EXPECT_GT(ink(*p).second, ink(*plain).second * 1.3);  // bolder, bigger letters
   EXPECT_TRUE(TextRenderer::isHeading("What the game keeps"));
   EXPECT_FALSE(TextRenderer::isHeading("On this device only."));

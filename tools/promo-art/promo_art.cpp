@@ -137,19 +137,19 @@ const std::string kO = stroke(3) + " stroke-linejoin=\"round\" stroke-linecap=\"
 const std::string kEye = "fill=\"#3a2a22\"";
 
 std::string eyes(double x1, double x2, double y, double r = 4) {
-  return "<circle cx=\"" + num(x1) + "\" cy=\"" + num(y) + "\" r=\"" + num(r) + "\" " + kEye + "/>" +
-         "<circle cx=\"" + num(x2) + "\" cy=\"" + num(y) + "\" r=\"" + num(r) + "\" " + kEye + "/>" +
-         "<circle cx=\"" + num(x1 + r * 0.35) + "\" cy=\"" + num(y - r * 0.35) + "\" r=\"" + num(r * 0.38) +
-         "\" fill=\"#ffffff\"/>" + "<circle cx=\"" + num(x2 + r * 0.35) + "\" cy=\"" + num(y - r * 0.35) +
-         "\" r=\"" + num(r * 0.38) + "\" fill=\"#ffffff\"/>\n";
+  return "<circle cx=\"" + num(x1) + "\" cy=\"" + num(y) + "\" r=\"" + num(r) + "\" " + kEye + "/>" + "<circle cx=\"" +
+         num(x2) + "\" cy=\"" + num(y) + "\" r=\"" + num(r) + "\" " + kEye + "/>" + "<circle cx=\"" +
+         num(x1 + r * 0.35) + "\" cy=\"" + num(y - r * 0.35) + "\" r=\"" + num(r * 0.38) + "\" fill=\"#ffffff\"/>" +
+         "<circle cx=\"" + num(x2 + r * 0.35) + "\" cy=\"" + num(y - r * 0.35) + "\" r=\"" + num(r * 0.38) +
+         "\" fill=\"#ffffff\"/>\n";
 }
 std::string cheeks(double x1, double x2, double y) {
   return "<ellipse cx=\"" + num(x1) + "\" cy=\"" + num(y) + "\" rx=\"5\" ry=\"3\" fill=\"#ff8fb1\" opacity=\"0.7\"/>" +
          "<ellipse cx=\"" + num(x2) + "\" cy=\"" + num(y) + "\" rx=\"5\" ry=\"3\" fill=\"#ff8fb1\" opacity=\"0.7\"/>\n";
 }
 std::string smile(double x, double y, double w = 6) {
-  return "<path d=\"M " + num(x - w) + " " + num(y) + " Q " + num(x) + " " + num(y + w * 0.9) + " " + num(x + w) +
-         " " + num(y) + "\" fill=\"none\"" + stroke(2.5) + " stroke-linecap=\"round\"/>\n";
+  return "<path d=\"M " + num(x - w) + " " + num(y) + " Q " + num(x) + " " + num(y + w * 0.9) + " " + num(x + w) + " " +
+         num(y) + "\" fill=\"none\"" + stroke(2.5) + " stroke-linecap=\"round\"/>\n";
 }
 std::string bubble(double x, double y, double r) {
   return "<circle cx=\"" + num(x) + "\" cy=\"" + num(y) + "\" r=\"" + num(r) +
@@ -199,8 +199,8 @@ std::vector<Game> games() {
        "<path d=\"M 4 82 Q 50 70 96 82 L 96 96 L 4 96 Z\" fill=\"#8fd27a\"/>"s +
            "<path d=\"M 50 84 L 50 44\" fill=\"none\" stroke=\"#58ad57\" stroke-width=\"5\" stroke-linecap=\"round\"/>"s +
            "<path d=\"M 50 70 Q 36 58 28 66 Q 36 76 50 70 Z\" fill=\"#6cc46a\""s + o + "/>"s +
-           "<path d=\"M 50 64 Q 64 52 72 60 Q 64 70 50 64 Z\" fill=\"#6cc46a\""s + o + "/>"s +
-           "<g fill=\"#ff8fb1\""s + o + ">"s + "<circle cx=\"50\" cy=\"22\" r=\"10\"/><circle cx=\"64\" cy=\"32\" r=\"10\"/>"s +
+           "<path d=\"M 50 64 Q 64 52 72 60 Q 64 70 50 64 Z\" fill=\"#6cc46a\""s + o + "/>"s + "<g fill=\"#ff8fb1\""s +
+           o + ">"s + "<circle cx=\"50\" cy=\"22\" r=\"10\"/><circle cx=\"64\" cy=\"32\" r=\"10\"/>"s +
            "<circle cx=\"58\" cy=\"48\" r=\"10\"/><circle cx=\"42\" cy=\"48\" r=\"10\"/><circle cx=\"36\" cy=\"32\" r=\"10\"/></g>"s +
            "<circle cx=\"50\" cy=\"36\" r=\"10\" fill=\"#ffd23f\""s + o + "/>"s + eyes(46, 54, 35, 2) +
            "<path d=\"M 74 88 Q 74 76 84 76 Q 94 76 94 86 Z\" fill=\"#f6a85b\""s + o + "/>"s +
@@ -219,7 +219,8 @@ std::vector<Game> games() {
        "<path d=\"M 24 56 L 76 56 L 68 90 L 32 90 Z\" fill=\"#8fd0f0\""s + o + "/>"s +
            "<path d=\"M 36 58 L 40 88 M 50 58 L 50 88 M 64 58 L 60 88\" fill=\"none\" stroke=\"#6fb8e6\" "
            "stroke-width=\"2.5\"/>"s +
-           "<path d=\"M 18 56 Q 14 40 30 38 Q 32 22 50 24 Q 68 22 70 38 Q 86 40 82 56 Z\" fill=\"#fff3f7\""s + o + "/>"s +
+           "<path d=\"M 18 56 Q 14 40 30 38 Q 32 22 50 24 Q 68 22 70 38 Q 86 40 82 56 Z\" fill=\"#fff3f7\""s + o +
+           "/>"s +
            "<path d=\"M 30 44 L 34 46 M 44 36 L 47 39 M 60 44 L 63 42 M 68 50 L 71 51 M 40 50 L 42 53\" fill=\"none\" "
            "stroke=\"#ff8fb1\" stroke-width=\"3\" stroke-linecap=\"round\"/>"s +
            "<circle cx=\"52\" cy=\"18\" r=\"8\" fill=\"#e8506f\""s + o + "/>"s +
@@ -228,21 +229,25 @@ std::vector<Game> games() {
       {"com.tobbelwick.farm", "Farm Friends", "Feed the animals!", "#fff3c4",
        "<path d=\"M 20 28 Q 8 20 12 34 Q 16 40 24 38 Z M 80 28 Q 92 20 88 34 Q 84 40 76 38 Z\" fill=\"#ffffff\""s + o +
            "/>"s + "<path d=\"M 30 20 Q 26 8 34 10 M 70 20 Q 74 8 66 10\" fill=\"none\""s + stroke(4) +
-           " stroke-linecap=\"round\"/>"s + "<ellipse cx=\"50\" cy=\"46\" rx=\"30\" ry=\"30\" fill=\"#ffffff\""s + o + "/>"s +
-           "<path d=\"M 30 26 Q 40 22 42 34 Q 36 42 28 36 Z\" fill=\"#5a3b2e\"/>"s +
+           " stroke-linecap=\"round\"/>"s + "<ellipse cx=\"50\" cy=\"46\" rx=\"30\" ry=\"30\" fill=\"#ffffff\""s + o +
+           "/>"s + "<path d=\"M 30 26 Q 40 22 42 34 Q 36 42 28 36 Z\" fill=\"#5a3b2e\"/>"s +
            "<path d=\"M 70 50 Q 80 46 78 60 Q 70 62 68 56 Z\" fill=\"#5a3b2e\"/>"s + eyes(40, 60, 42, 3.5) +
            "<ellipse cx=\"50\" cy=\"70\" rx=\"20\" ry=\"14\" fill=\"#ffc1d0\""s + o + "/>"s +
-           "<ellipse cx=\"43\" cy=\"70\" rx=\"3\" ry=\"4\" fill=\"#c76a86\"/><ellipse cx=\"57\" cy=\"70\" rx=\"3\" ry=\"4\" "
+           "<ellipse cx=\"43\" cy=\"70\" rx=\"3\" ry=\"4\" fill=\"#c76a86\"/><ellipse cx=\"57\" cy=\"70\" rx=\"3\" "
+           "ry=\"4\" "
            "fill=\"#c76a86\"/>"s +
-           "<path d=\"M 6 92 Q 50 84 94 92\" fill=\"none\" stroke=\"#8fd27a\" stroke-width=\"6\" stroke-linecap=\"round\"/>"},
+           "<path d=\"M 6 92 Q 50 84 94 92\" fill=\"none\" stroke=\"#8fd27a\" stroke-width=\"6\" "
+           "stroke-linecap=\"round\"/>"},
       {"com.tobbelwick.puzzle", "Picture Puzzles", "Find where each piece goes!", "#e6ddff",
-       "<path d=\"M 14 18 L 44 18 Q 40 8 48 8 Q 56 8 52 18 L 82 18 L 82 46 Q 92 42 92 50 Q 92 58 82 54 L 82 82 L 14 82 Z\" "
+       "<path d=\"M 14 18 L 44 18 Q 40 8 48 8 Q 56 8 52 18 L 82 18 L 82 46 Q 92 42 92 50 Q 92 58 82 54 L 82 82 L 14 82 "
+       "Z\" "
        "fill=\"#ffd23f\""s +
-           o + "/>"s + "<path d=\"M 48 18 L 48 46 Q 40 42 40 50 Q 40 58 48 54 L 48 82 M 14 50 L 82 50\" fill=\"none\""s +
+           o + "/>"s +
+           "<path d=\"M 48 18 L 48 46 Q 40 42 40 50 Q 40 58 48 54 L 48 82 M 14 50 L 82 50\" fill=\"none\""s +
            stroke(3) + "/>"s + "<circle cx=\"30\" cy=\"34\" r=\"8\" fill=\"#e8506f\""s + o + "/>"s +
            "<path d=\"M 58 42 L 66 26 L 74 42 Z\" fill=\"#6cc46a\""s + o + "/>"s +
-           "<rect x=\"22\" y=\"58\" width=\"16\" height=\"16\" rx=\"3\" fill=\"#7cc8f2\""s + o + "/>"s + star(65, 66, 9) +
-           "<path d=\"M 70 86 L 90 86 L 90 78 Q 96 78 96 84\" fill=\"none\""s + stroke(0) + "/>"},
+           "<rect x=\"22\" y=\"58\" width=\"16\" height=\"16\" rx=\"3\" fill=\"#7cc8f2\""s + o + "/>"s +
+           star(65, 66, 9) + "<path d=\"M 70 86 L 90 86 L 90 78 Q 96 78 96 84\" fill=\"none\""s + stroke(0) + "/>"},
       {"com.tobbelwick.colours", "Colour Fun", "Paint with every colour!", "#fff0d6",
        "<path d=\"M 50 14 Q 88 14 90 46 Q 92 66 74 64 Q 64 62 64 72 Q 64 88 46 86 Q 12 82 12 50 Q 12 14 50 14 Z\" "
        "fill=\"#f7e3c6\""s +
@@ -256,13 +261,15 @@ std::vector<Game> games() {
            "<path d=\"M 78 80 Q 88 90 94 84 Q 92 76 84 74 Z\" fill=\"#4a8fe0\""s + o + "/>"},
       {"com.tobbelwick.zoo", "Zoo Day", "Say hello to the lion!", "#ffeab0",
        "<g fill=\"#e69a3c\""s + o + ">"s +
-           "<circle cx=\"50\" cy=\"16\" r=\"12\"/><circle cx=\"74\" cy=\"24\" r=\"12\"/><circle cx=\"84\" cy=\"48\" r=\"12\"/>"
-           "<circle cx=\"74\" cy=\"72\" r=\"12\"/><circle cx=\"50\" cy=\"82\" r=\"12\"/><circle cx=\"26\" cy=\"72\" r=\"12\"/>"
+           "<circle cx=\"50\" cy=\"16\" r=\"12\"/><circle cx=\"74\" cy=\"24\" r=\"12\"/><circle cx=\"84\" cy=\"48\" "
+           "r=\"12\"/>"
+           "<circle cx=\"74\" cy=\"72\" r=\"12\"/><circle cx=\"50\" cy=\"82\" r=\"12\"/><circle cx=\"26\" cy=\"72\" "
+           "r=\"12\"/>"
            "<circle cx=\"16\" cy=\"48\" r=\"12\"/><circle cx=\"26\" cy=\"24\" r=\"12\"/></g>"s +
            "<circle cx=\"50\" cy=\"48\" r=\"28\" fill=\"#ffd27a\""s + o + "/>"s +
-           "<circle cx=\"30\" cy=\"26\" r=\"7\" fill=\"#ffd27a\""s + o + "/><circle cx=\"70\" cy=\"26\" r=\"7\" fill=\"#ffd27a\""s +
-           o + "/>"s + eyes(40, 60, 44, 3.5) + cheeks(33, 67, 56) +
-           "<path d=\"M 45 54 L 55 54 L 50 60 Z\" fill=\"#8a5a3c\""s + o + "/>"s +
+           "<circle cx=\"30\" cy=\"26\" r=\"7\" fill=\"#ffd27a\""s + o +
+           "/><circle cx=\"70\" cy=\"26\" r=\"7\" fill=\"#ffd27a\""s + o + "/>"s + eyes(40, 60, 44, 3.5) +
+           cheeks(33, 67, 56) + "<path d=\"M 45 54 L 55 54 L 50 60 Z\" fill=\"#8a5a3c\""s + o + "/>"s +
            "<path d=\"M 50 60 Q 45 67 40 63 M 50 60 Q 55 67 60 63\" fill=\"none\""s + stroke(2.5) +
            " stroke-linecap=\"round\"/>"},
       {"com.tobbelwick.music", "Music Band", "Drum, shake and sing!", "#ffd9d2",
@@ -272,8 +279,9 @@ std::vector<Game> games() {
            "<ellipse cx=\"46\" cy=\"56\" rx=\"32\" ry=\"10\" fill=\"#fff6e8\""s + o + "/>"s +
            "<path d=\"M 30 50 L 14 22 M 58 48 L 76 24\" fill=\"none\" stroke=\"#d9975a\" stroke-width=\"5\" "
            "stroke-linecap=\"round\"/>"s +
-           "<circle cx=\"14\" cy=\"22\" r=\"5\" fill=\"#ffd23f\""s + o + "/><circle cx=\"76\" cy=\"24\" r=\"5\" fill=\"#ffd23f\""s +
-           o + "/>"s + note(84, 44, "#4a8fe0") + note(34, 24, "#b07fe0")},
+           "<circle cx=\"14\" cy=\"22\" r=\"5\" fill=\"#ffd23f\""s + o +
+           "/><circle cx=\"76\" cy=\"24\" r=\"5\" fill=\"#ffd23f\""s + o + "/>"s + note(84, 44, "#4a8fe0") +
+           note(34, 24, "#b07fe0")},
       {"com.tobbelwick.trains", "Choo-Choo Trains", "All aboard for a ride!", "#cfeefc",
        "<path d=\"M 4 86 L 96 86\" fill=\"none\""s + stroke(4) + " stroke-linecap=\"round\"/>"s +
            "<rect x=\"14\" y=\"30\" width=\"30\" height=\"44\" rx=\"5\" fill=\"#4a8fe0\""s + o + "/>"s +
@@ -283,19 +291,21 @@ std::vector<Game> games() {
            "<rect x=\"62\" y=\"28\" width=\"10\" height=\"20\" rx=\"2\" fill=\"#5a6a80\""s + o + "/>"s +
            "<circle cx=\"74\" cy=\"16\" r=\"6\" fill=\"#ffffff\" opacity=\"0.9\"/><circle cx=\"86\" cy=\"8\" r=\"4\" "
            "fill=\"#ffffff\" opacity=\"0.8\"/>"s +
-           "<circle cx=\"26\" cy=\"78\" r=\"9\" fill=\"#ffd23f\""s + o + "/><circle cx=\"56\" cy=\"78\" r=\"8\" fill=\"#ffd23f\""s +
-           o + "/><circle cx=\"76\" cy=\"78\" r=\"8\" fill=\"#ffd23f\""s + o + "/>"s + eyes(58, 72, 58, 3) +
+           "<circle cx=\"26\" cy=\"78\" r=\"9\" fill=\"#ffd23f\""s + o +
+           "/><circle cx=\"56\" cy=\"78\" r=\"8\" fill=\"#ffd23f\""s + o +
+           "/><circle cx=\"76\" cy=\"78\" r=\"8\" fill=\"#ffd23f\""s + o + "/>"s + eyes(58, 72, 58, 3) +
            smile(65, 65, 4)},
       {"com.tobbelwick.doctor", "Teddy Doctor", "Make teddy feel better!", "#e3f7e8",
-       "<circle cx=\"26\" cy=\"24\" r=\"11\" fill=\"#c98f5e\""s + o + "/><circle cx=\"74\" cy=\"24\" r=\"11\" "
-       "fill=\"#c98f5e\""s +
-           o + "/>"s + "<circle cx=\"26\" cy=\"24\" r=\"5\" fill=\"#f2c9a0\"/><circle cx=\"74\" cy=\"24\" r=\"5\" "
-                      "fill=\"#f2c9a0\"/>"s +
+       "<circle cx=\"26\" cy=\"24\" r=\"11\" fill=\"#c98f5e\""s + o +
+           "/><circle cx=\"74\" cy=\"24\" r=\"11\" "
+           "fill=\"#c98f5e\""s +
+           o + "/>"s +
+           "<circle cx=\"26\" cy=\"24\" r=\"5\" fill=\"#f2c9a0\"/><circle cx=\"74\" cy=\"24\" r=\"5\" "
+           "fill=\"#f2c9a0\"/>"s +
            "<circle cx=\"50\" cy=\"50\" r=\"32\" fill=\"#c98f5e\""s + o + "/>"s +
            "<ellipse cx=\"50\" cy=\"62\" rx=\"15\" ry=\"11\" fill=\"#f2c9a0\""s + o + "/>"s +
            "<ellipse cx=\"50\" cy=\"56\" rx=\"5\" ry=\"3.5\" fill=\"#3a2a22\"/>"s + eyes(38, 62, 44, 3.5) +
-           smile(50, 63, 5) +
-           "<rect x=\"52\" y=\"24\" width=\"26\" height=\"10\" rx=\"4\" fill=\"#ffe0ad\""s + o +
+           smile(50, 63, 5) + "<rect x=\"52\" y=\"24\" width=\"26\" height=\"10\" rx=\"4\" fill=\"#ffe0ad\""s + o +
            " transform=\"rotate(30 65 29)\"/>"s +
            "<path d=\"M 80 70 L 92 70 M 86 64 L 86 76\" fill=\"none\" stroke=\"#e8506f\" stroke-width=\"5\" "
            "stroke-linecap=\"round\"/>"},
@@ -358,8 +368,9 @@ std::string single(Letters& letters, const Game& g) {
   std::string svg = svgOpen(600, 360);
   svg += "<rect x=\"4\" y=\"4\" width=\"592\" height=\"352\" rx=\"36\" fill=\"" + std::string(g.back) + "\"" +
          stroke(8) + "/>\n";
-  svg += "<path d=\"M 8 300 Q 150 270 300 296 T 592 288 L 592 320 Q 592 352 560 352 L 40 352 Q 8 352 8 320 Z\" "
-         "fill=\"#ffffff\" opacity=\"0.45\"/>\n";
+  svg +=
+      "<path d=\"M 8 300 Q 150 270 300 296 T 592 288 L 592 320 Q 592 352 560 352 L 40 352 Q 8 352 8 320 Z\" "
+      "fill=\"#ffffff\" opacity=\"0.45\"/>\n";
   svg += tile(g, 28, 50, 250);
   double cx = 440;
   std::string name = g.name;
@@ -380,13 +391,15 @@ std::string single(Letters& letters, const Game& g) {
 /// The house interstitial: three of the maker's games with their names, under the maker's line.
 std::string interstitial(Letters& letters, const std::vector<Game>& all) {
   std::string svg = svgOpen(1000, 600);
-  svg += "<defs><linearGradient id=\"isky\" x1=\"0%\" y1=\"0%\" x2=\"0%\" y2=\"100%\"><stop offset=\"0\" "
-         "stop-color=\"#bfe6ff\"/><stop offset=\"1\" stop-color=\"#fde7f3\"/></linearGradient>"
-         "<linearGradient id=\"ihill\" x1=\"0%\" y1=\"0%\" x2=\"0%\" y2=\"100%\"><stop offset=\"0\" "
-         "stop-color=\"#b8ec97\"/><stop offset=\"1\" stop-color=\"#86cf6c\"/></linearGradient></defs>\n";
+  svg +=
+      "<defs><linearGradient id=\"isky\" x1=\"0%\" y1=\"0%\" x2=\"0%\" y2=\"100%\"><stop offset=\"0\" "
+      "stop-color=\"#bfe6ff\"/><stop offset=\"1\" stop-color=\"#fde7f3\"/></linearGradient>"
+      "<linearGradient id=\"ihill\" x1=\"0%\" y1=\"0%\" x2=\"0%\" y2=\"100%\"><stop offset=\"0\" "
+      "stop-color=\"#b8ec97\"/><stop offset=\"1\" stop-color=\"#86cf6c\"/></linearGradient></defs>\n";
   svg += "<rect width=\"1000\" height=\"600\" fill=\"url(#isky)\"/>\n";
-  svg += "<ellipse cx=\"300\" cy=\"150\" rx=\"70\" ry=\"22\" fill=\"#ffffff\" opacity=\"0.8\"/>"
-         "<ellipse cx=\"720\" cy=\"140\" rx=\"80\" ry=\"20\" fill=\"#ffffff\" opacity=\"0.8\"/>\n";
+  svg +=
+      "<ellipse cx=\"300\" cy=\"150\" rx=\"70\" ry=\"22\" fill=\"#ffffff\" opacity=\"0.8\"/>"
+      "<ellipse cx=\"720\" cy=\"140\" rx=\"80\" ry=\"20\" fill=\"#ffffff\" opacity=\"0.8\"/>\n";
   svg += "<path d=\"M 0 480 Q 180 430 360 470 T 720 460 T 1000 450 L 1000 600 L 0 600 Z\" fill=\"url(#ihill)\"/>\n";
   // Clear of both top corners, where the game puts its mark and the close button.
   svg += letters.centred("More games from Tobbelwick", 500, 100, 44, kInk);
@@ -394,11 +407,13 @@ std::string interstitial(Letters& letters, const std::vector<Game>& all) {
   for (int k = 0; k < 3; ++k) {
     const Game& g = find(all, ids[k]);
     double x = 120 + k * 290;
-    svg += "<rect x=\"" + num(x + 6) + "\" y=\"186\" width=\"210\" height=\"210\" rx=\"44\" fill=\"#000000\" "
+    svg += "<rect x=\"" + num(x + 6) +
+           "\" y=\"186\" width=\"210\" height=\"210\" rx=\"44\" fill=\"#000000\" "
            "opacity=\"0.12\"/>\n";
     svg += tile(g, x, 176, 210);
     // The name on a soft band, not on anything shaped like a button.
-    svg += "<rect x=\"" + num(x - 20) + "\" y=\"414\" width=\"250\" height=\"50\" rx=\"12\" fill=\"#ffffff\" "
+    svg += "<rect x=\"" + num(x - 20) +
+           "\" y=\"414\" width=\"250\" height=\"50\" rx=\"12\" fill=\"#ffffff\" "
            "opacity=\"0.7\"/>\n";
     svg += letters.centred(g.name, x + 105, 449, letters.width(g.name, 27) > 230 ? 23 : 27, kInk);
   }
@@ -410,8 +425,9 @@ std::string interstitial(Letters& letters, const std::vector<Game>& all) {
 /// The house banner: the maker's line beside four of its games.
 std::string banner(Letters& letters, const std::vector<Game>& all) {
   std::string svg = svgOpen(1000, 90);
-  svg += "<defs><linearGradient id=\"bbg\" x1=\"0%\" y1=\"0%\" x2=\"0%\" y2=\"100%\"><stop offset=\"0\" "
-         "stop-color=\"#fff6d8\"/><stop offset=\"1\" stop-color=\"#ffe0c2\"/></linearGradient></defs>\n";
+  svg +=
+      "<defs><linearGradient id=\"bbg\" x1=\"0%\" y1=\"0%\" x2=\"0%\" y2=\"100%\"><stop offset=\"0\" "
+      "stop-color=\"#fff6d8\"/><stop offset=\"1\" stop-color=\"#ffe0c2\"/></linearGradient></defs>\n";
   svg += "<rect width=\"1000\" height=\"90\" fill=\"url(#bbg)\"/>\n";
   svg += "<rect x=\"3\" y=\"3\" width=\"994\" height=\"84\" rx=\"16\" fill=\"none\"" + stroke(4) + "/>\n";
   // The left end stays plain: the game's mark goes there.
