@@ -157,38 +157,26 @@ struct Codec<SpritePtr> {
     out = c.sprite(v);
   }
 };
-template <>
-struct Codec<TexturePtr> {
-  static void read(const json& v, TexturePtr& out, LoadContext& c) {
+/// A setting named by a path (or null), loaded through one of the loader's asset calls.
+template <class P, P (LoadContext::*Load)(const std::string&), const char* What>
+struct PathCodec {
+  static void read(const json& v, P& out, LoadContext& c) {
     if (v.is_null()) return void(out = nullptr);
-    if (!v.is_string()) return c.error("expected an asset path");
-    out = c.texture(v.get<std::string>());
+    if (!v.is_string()) return c.error(std::string("expected ") + What);
+    out = (c.*Load)(v.get<std::string>());
   }
 };
+inline constexpr char kAssetPath[] = "an asset path";
+inline constexpr char kTemplatePath[] = "a template path";
+inline constexpr char kTextPath[] = "a text asset path";
 template <>
-struct Codec<AudioClipPtr> {
-  static void read(const json& v, AudioClipPtr& out, LoadContext& c) {
-    if (v.is_null()) return void(out = nullptr);
-    if (!v.is_string()) return c.error("expected an asset path");
-    out = c.audio(v.get<std::string>());
-  }
-};
+struct Codec<TexturePtr> : PathCodec<TexturePtr, &LoadContext::texture, kAssetPath> {};
 template <>
-struct Codec<TemplatePtr> {
-  static void read(const json& v, TemplatePtr& out, LoadContext& c) {
-    if (v.is_null()) return void(out = nullptr);
-    if (!v.is_string()) return c.error("expected a template path");
-    out = c.templ(v.get<std::string>());
-  }
-};
+struct Codec<AudioClipPtr> : PathCodec<AudioClipPtr, &LoadContext::audio, kAssetPath> {};
 template <>
-struct Codec<TextAssetPtr> {
-  static void read(const json& v, TextAssetPtr& out, LoadContext& c) {
-    if (v.is_null()) return void(out = nullptr);
-    if (!v.is_string()) return c.error("expected a text asset path");
-    out = c.text(v.get<std::string>());
-  }
-};
+struct Codec<TemplatePtr> : PathCodec<TemplatePtr, &LoadContext::templ, kTemplatePath> {};
+template <>
+struct Codec<TextAssetPtr> : PathCodec<TextAssetPtr, &LoadContext::text, kTextPath> {};
 template <class T>
 struct Codec<Ref<T>> {
   static void read(const json& v, Ref<T>& out, LoadContext& c) {

@@ -115,6 +115,12 @@ class LoadingTest : public ::testing::Test {
     policy().loadTime = loadTime;
     policy().showTime = showTime;
   }
+  /// One case's remote timing, the level "Scene" names, and whether the interstitial is ready.
+  void arrange(int caseToUse, int loadTime, int showTime, bool ready, int scene) {
+    timing(caseToUse, loadTime, showTime);
+    h.prefs.setInt("Scene", scene);
+    if (!ready) interstitialNotReady();
+  }
   /// The shared interstitial is one that failed to load: nothing to show until it loads again.
   void interstitialNotReady() {
     ads->setNextLoadSucceeds(FakeAds::Kind::Interstitial, false);
@@ -341,20 +347,19 @@ TEST_F(LoadingTest, TheBackKeyOpensTheQuitDialogAndTheCountWaits) {
   ASSERT_EQ(loading->getTimeSpend(), 1);
   ASSERT_EQ(h.find("DialogQuit"), nullptr);
 
-  h.back();
-  h.step();
-  ASSERT_NE(h.find("DialogQuit"), nullptr);
-  EXPECT_EQ(h.world.timeScale(), 0);
-  EXPECT_TRUE(h.world.audioPaused());
+  // One press of the back key: the dialog open or shut, and the game paused with it.
+  auto back = [&](bool opens) {
+    h.back();
+    h.step();
+    EXPECT_EQ(h.find("DialogQuit") != nullptr, opens);
+    EXPECT_EQ(h.world.timeScale(), opens ? 0 : 1);
+    EXPECT_EQ(h.world.audioPaused(), opens);
+  };
+  back(true);
   h.run(20);
   EXPECT_EQ(h.world.sceneName(), "Loading");
   EXPECT_EQ(loading->getTimeSpend(), 1);
-
-  h.back();
-  h.step();
-  EXPECT_EQ(h.find("DialogQuit"), nullptr);
-  EXPECT_EQ(h.world.timeScale(), 1);
-  EXPECT_FALSE(h.world.audioPaused());
+  back(false);
   // The rest of the count: 3.5 s more.
   h.run(3.4f);
   EXPECT_EQ(h.world.sceneName(), "Loading");
@@ -533,9 +538,7 @@ class LoadingOddTimingTest : public LoadingTest, public ::testing::WithParamInte
 
 TEST_P(LoadingOddTimingTest, StillOpensThePlayScene) {
   const OddCase& c = GetParam();
-  timing(c.caseToUse, c.loadTime, c.showTime);
-  h.prefs.setInt("Scene", 2);
-  if (!c.ready) interstitialNotReady();
+  arrange(c.caseToUse, c.loadTime, c.showTime, c.ready, 2);
   expectTimeline(runLoading(), c.expected);
 }
 
@@ -588,9 +591,7 @@ class LoadingLongTimeTest : public LoadingTest, public ::testing::WithParamInter
 
 TEST_P(LoadingLongTimeTest, CountsAtMostTenSeconds) {
   const LongCase& c = GetParam();
-  timing(c.caseToUse, c.loadTime, c.showTime);
-  h.prefs.setInt("Scene", 1);
-  if (!c.ready) interstitialNotReady();
+  arrange(c.caseToUse, c.loadTime, c.showTime, c.ready, 1);
   auto events = runLoading(30);
   ASSERT_FALSE(events.empty());
   EXPECT_EQ(events.back().what, "opened Play1") << describe(events);
