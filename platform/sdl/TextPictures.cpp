@@ -33,6 +33,31 @@ size_t charLength(const std::string& s, size_t i) {
   return n;
 }
 
+/// Lays the letters of a line's picture (their alpha) into `pixels` at (x0, y), keeping what is
+/// already there where it is more opaque.
+void stamp(SDL_Surface& line, int x0, int y, int width, int height, std::vector<Rgba8>& pixels) {
+  SDL_Surface* s = &line;
+  // SDL_ttf's blended lines are 32-bit with an alpha channel; anything else is converted first.
+  SDL_Surface* converted = nullptr;
+  if (s->format->BytesPerPixel != 4 || !s->format->Amask)
+    s = converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  if (!s) return;
+  const Uint32 mask = s->format->Amask;
+  const Uint8 shift = s->format->Ashift;
+  SDL_LockSurface(s);
+  for (int row = 0; row < s->h && y + row < height; ++row) {
+    const auto* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                      static_cast<size_t>(row) * s->pitch);
+    Rgba8* dst = pixels.data() + static_cast<size_t>(y + row) * width + x0;
+    for (int x = 0; x < s->w && x0 + x < width; ++x) {
+      auto a = static_cast<Uint8>((src[x] & mask) >> shift);
+      if (a > dst[x].a) dst[x].a = a;
+    }
+  }
+  SDL_UnlockSurface(s);
+  if (converted) SDL_FreeSurface(converted);
+}
+
 struct Line {
   std::string text;
   TTF_Font* font;
@@ -152,25 +177,11 @@ TexturePtr TextPictures::render(const TextRenderer& part, float ppu) {
     if (y >= height) break;
     if (l.font && !l.text.empty()) {
       if (SDL_Surface* s = TTF_RenderUTF8_Blended(l.font, l.text.c_str(), SDL_Color{255, 255, 255, 255})) {
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+        int x0 = 0;
+        if (part.alignment == TextRenderer::Alignment::Center) x0 = (width - s->w) / 2;
+        if (part.alignment == TextRenderer::Alignment::Right) x0 = width - s->w;
+        stamp(*s, std::max(0, x0), y, width, height, pixels);
         SDL_FreeSurface(s);
-        if (rgba) {
-          int x0 = 0;
-          if (part.alignment == TextRenderer::Alignment::Center) x0 = (width - rgba->w) / 2;
-          if (part.alignment == TextRenderer::Alignment::Right) x0 = width - rgba->w;
-          x0 = std::max(0, x0);
-          SDL_LockSurface(rgba);
-          for (int row = 0; row < rgba->h && y + row < height; ++row) {
-            const auto* src = static_cast<const Uint8*>(rgba->pixels) + static_cast<size_t>(row) * rgba->pitch;
-            Rgba8* dst = pixels.data() + static_cast<size_t>(y + row) * width;
-            for (int x = 0; x < rgba->w && x0 + x < width; ++x) {
-              Uint8 a = src[x * 4 + 3];
-              if (a > dst[x0 + x].a) dst[x0 + x].a = a;
-            }
-          }
-          SDL_UnlockSurface(rgba);
-          SDL_FreeSurface(rgba);
-        }
       }
     }
     y += l.skip;
