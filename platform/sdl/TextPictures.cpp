@@ -46,8 +46,8 @@ void stamp(SDL_Surface& line, int x0, int y, int width, int height, std::vector<
   const Uint8 shift = s->format->Ashift;
   SDL_LockSurface(s);
   for (int row = 0; row < s->h && y + row < height; ++row) {
-    const auto* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
-                                                      static_cast<size_t>(row) * s->pitch);
+    const auto* src =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + static_cast<size_t>(row) * s->pitch);
     Rgba8* dst = pixels.data() + static_cast<size_t>(y + row) * width + x0;
     for (int x = 0; x < s->w && x0 + x < width; ++x) {
       auto a = static_cast<Uint8>((src[x] & mask) >> shift);
