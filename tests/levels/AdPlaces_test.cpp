@@ -73,7 +73,8 @@ TEST_P(AdPlaces, EveryPromotionIsMarkedAndCoversNoButton) {
       float r = c->radius * std::max(std::abs(s.x), std::abs(s.y));
       buttons.push_back({o.path(), {p.x - r, p.y - r, p.x + r, p.y + r}, true});
     } else if (auto* b = o.get<eng::BoxCollider2D>()) {
-      float w = b->size.x * std::abs(s.x) / 2, hh = b->size.y * std::abs(s.y) / 2;
+      eng::Vec2 size = b->size;
+      float w = size.x * std::abs(s.x) / 2, hh = size.y * std::abs(s.y) / 2;
       buttons.push_back({o.path(), {p.x - w, p.y - hh, p.x + w, p.y + hh}, false});
     }
   });
