@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "main/Stages.h"
+#include "platform/ads/AdMarks.h"
 #include "platform/core/Log.h"
 #include "platform/sdl/Lifecycle.h"
 #include "platform/sdl/PointerTracker.h"
@@ -47,6 +48,7 @@ void drawAds(SDL_Renderer* r, eng::sdl::SceneDrawer& drawer, const eng::ads::Hou
     blit(o.interstitial, o.interstitialRect);
     blit(o.closeButton, o.closeRect);
   }
+  eng::ads::drawMarks(drawer, o);
 }
 
 /// Seconds between two performance-counter readings.

@@ -53,6 +53,13 @@ class AudioBackend {
   virtual void update(double unscaledTime) = 0;
 };
 
+/// A text file read in the player's language (AssetStore::text).
+struct TextAsset {
+  std::string path;      // as authored: "text/terms.txt"
+  std::string language;  // the folder it was read from: "en"
+  std::string text;
+};
+
 /// A loaded template (the parsed description of one object tree).
 struct ObjectTemplate {
   std::string file;
@@ -69,6 +76,9 @@ class AssetStore {
   virtual SpritePtr sprite(const std::string& path, std::string& error) = 0;
   virtual AudioClipPtr audio(const std::string& path, std::string& error) = 0;
   virtual TemplatePtr templ(const std::string& path, std::string& error) = 0;
+  /// A text a grown-up reads, in the player's language: "text/terms.txt" is read from
+  /// "text/<language>/terms.txt" for the first of the store's languages that has it. None by default.
+  virtual TextAssetPtr text(const std::string& path, std::string& error);
   /// Reads a file sceneFile() named (by default from the file system); false when it cannot.
   virtual bool readBytes(const std::string& file, std::string& out);
 };

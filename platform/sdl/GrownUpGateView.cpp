@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/sdl/Fonts.h"
+
 namespace eng::sdl {
 
 namespace {
@@ -84,12 +86,7 @@ GateRect shrunk(const GateRect& b, float by) { return {b.x + by, b.y + by, b.w -
 }  // namespace
 
 std::vector<std::string> GrownUpGateView::fontFiles(const std::vector<std::string>& assetRoots) {
-  std::vector<std::string> files;
-  // An empty root is SDL's own base: the APK's assets on Android (TTF_OpenFont reads through SDL's streams).
-  const std::string font = "fonts/DejaVuSans-Bold.ttf";
-  for (const auto& root : assetRoots) files.push_back(root.empty() ? font : root + "/" + font);
-  files.push_back("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
-  return files;
+  return eng::sdl::fontFiles(assetRoots, "DejaVuSans-Bold.ttf");
 }
 
 GrownUpGateView::GrownUpGateView(SDL_Renderer* renderer, std::vector<std::string> fontFiles) : r_(renderer) {
