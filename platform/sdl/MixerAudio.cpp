@@ -120,12 +120,27 @@ bool MixerAudio::started(const AudioSource& s) const {
   return it != voices_.end() && it->second.started && !it->second.stopped;
 }
 
+int MixerAudio::volumeOf(const AudioSource& s) const {
+  float group = groupVolume_[static_cast<int>(groupOf_ ? groupOf_(s) : Group::Effects)];
+  return mixVolume(s.volume * group);
+}
+
+void MixerAudio::setGroupVolume(Group group, float volume) {
+  groupVolume_[static_cast<int>(group)] = std::clamp(volume, 0.0f, 1.0f);
+  // At once, also while held: a sound held by the parents' corner comes back at its new volume.
+  for (auto& [key, v] : voices_) {
+    if (!v.source || !v.started || v.stopped || !open_ || !chunkOf(v.clip)) continue;
+    int vol = volumeOf(*v.source);
+    if (vol != v.volume) Mix_Volume(channelOf(*key), v.volume = vol);
+  }
+}
+
 void MixerAudio::start(Voice& v, int channel) {
   v.started = true;
   v.startedAt = now_;
   Mix_Chunk* chunk = chunkOf(v.clip);
   if (!open_ || !chunk) return;  // a clip without decoded sound still keeps its time
-  v.volume = v.source ? mixVolume(v.source->volume) : MIX_MAX_VOLUME;
+  v.volume = v.source ? volumeOf(*v.source) : MIX_MAX_VOLUME;
   Mix_Volume(channel, v.volume);
   if (Mix_PlayChannel(channel, chunk, v.loop ? -1 : 0) < 0)
     Log::line(std::string("Audio: cannot play ") + (v.clip ? v.clip->name : "") + ": " + Mix_GetError());
@@ -220,7 +235,7 @@ void MixerAudio::update(double unscaledTime) {
     }
     v.heard += now_ - std::max(v.startedAt, now_ - dt);
     if (open_ && chunkOf(v.clip)) {
-      int vol = mixVolume(v.source->volume);
+      int vol = volumeOf(*v.source);
       if (vol != v.volume) Mix_Volume(channelOf(*key), v.volume = vol);
     }
   }
