@@ -71,16 +71,25 @@ const eng::Vec2 kScreen{1000, 600};
 
 /// Script lines that tap a key of the gate: press in frame `frame`, release in the next.
 std::string tapKey(int frame, int key) {
-  auto l = GrownUpGate::layout(kScreen);
-  eng::Vec2 at = key == GrownUpGate::kClose ? l.close.centre() : l.keys[key].centre();
+  eng::Vec2 at = GrownUpGate::layout(kScreen).keys[key].centre();
   std::string p = std::to_string(at.x) + " " + std::to_string(at.y);
   return "frame " + std::to_string(frame) + " press-screen " + p + "\nframe " + std::to_string(frame + 1) +
          " release-screen " + p + "\n";
 }
+/// Taps `number`'s digits and OK from frame `frame` on, three frames a key; the OK key's release
+/// comes in frame `frame` + 10.
+std::string typeAnswer(int frame, int number) {
+  std::string s, digits = std::to_string(number);
+  for (char c : digits) {
+    s += tapKey(frame, c - '0');
+    frame += 3;
+  }
+  return s + tapKey(frame, GrownUpGate::kOk);
+}
 /// The first sum a gate seeded like the run's asks.
 int firstAnswer(uint32_t seed = 11) {
   GrownUpGate g(seed);
-  g.show("x");
+  g.show(0);
   return g.answer();
 }
 
@@ -137,19 +146,19 @@ TEST_F(RunnerGate, TheRightAnswerOpensTheLinkAfterTheFrameThatAskedForIt) {
   scene();
   int a = firstAnswer();
   std::vector<bool> shown;
-  auto o = options(20, kOpeningTap + tapKey(5, a / 10) + tapKey(8, a % 10));
+  auto o = options(20, kOpeningTap + typeAnswer(5, a));
   o.afterFrame = [&](eng::World&, bool gate) { shown.push_back(gate); };
   ASSERT_EQ(game::runGame(o), 0);
 
-  // Recorded at the call, shown after the frame, opened at the answer's last digit (frame 9).
+  // Recorded at the call, shown after the frame, opened at the release of OK (frame 15).
   EXPECT_TRUE(eng::Log::contains("Open link: " + kLink));
   EXPECT_LT(logIndex("Open link: " + kLink), logIndex("Grown-up gate: asks before opening " + kLink));
   EXPECT_TRUE(eng::Log::contains("Grown-up gate: right answer, opening " + kLink));
   EXPECT_EQ(eng::Log::count("Link opened: " + kLink), 1);
   ASSERT_EQ(shown.size(), 20u);
   EXPECT_FALSE(shown[0]);
-  for (int f = 2; f <= 8; ++f) EXPECT_TRUE(shown[f - 1]) << "frame " << f;
-  EXPECT_FALSE(shown[8]);
+  for (int f = 2; f <= 14; ++f) EXPECT_TRUE(shown[f - 1]) << "frame " << f;
+  EXPECT_FALSE(shown[14]);
   // The release of the opening press and the key taps were the gate's.
   EXPECT_EQ(eng::Log::count("GateProbe: down"), 1);
   EXPECT_EQ(eng::Log::count("GateProbe: up"), 0);
@@ -174,11 +183,12 @@ TEST_P(RunnerGateRefusal, NothingLeavesTheGame) {
   EXPECT_EQ(eng::Log::count("GateProbe: up"), 0);
 }
 
-int wrongAnswer() { return firstAnswer() == 99 ? 98 : firstAnswer() + 1; }
+int wrongAnswer() { return firstAnswer() == 198 ? 197 : firstAnswer() + 1; }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RunnerGateRefusal,
-    ::testing::Values(Refusal{"WrongAnswer", tapKey(5, wrongAnswer() / 10) + tapKey(8, wrongAnswer() % 10)},
+    // A wrong answer makes the gate rest; closing it then opens nothing either.
+    ::testing::Values(Refusal{"WrongAnswer", typeAnswer(5, wrongAnswer()) + tapKey(17, GrownUpGate::kClose)},
                       Refusal{"CloseButton", tapKey(5, GrownUpGate::kClose)}, Refusal{"BackKey", "frame 6 back\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
