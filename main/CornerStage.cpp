@@ -61,8 +61,10 @@ eng::sdl::CornerText readText(eng::FileAssetStore& assets, const std::string& pa
 eng::sdl::MixerAudio::Group groupOf(const eng::AudioSource& s) {
   using Group = eng::sdl::MixerAudio::Group;
   if (s.clip && s.clip->path.find("sounds/voice/") != std::string::npos) return Group::Voice;
-  if (s.attached())
-    if (auto* sound = s.gameObject().get<Sound>(); sound && sound->audioBG.get() == &s) return Group::Music;
+  if (s.attached()) {
+    auto* sound = eng::componentOf<Sound>(s.world().find("BG"));
+    if (sound && sound->audioBG.get() == &s) return Group::Music;
+  }
   return Group::Effects;
 }
 

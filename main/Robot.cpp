@@ -8,6 +8,8 @@ namespace game {
 namespace {
 // How often each gesture comes: mostly taps, then drags and rubs, the back key now and then.
 constexpr double kWeights[4] = {0.55, 0.2, 0.17, 0.08};
+// Events a gesture makes on average: a press and a release, or one back key.
+constexpr double kEventsPerGesture = 2 * (1 - kWeights[3]) + kWeights[3];
 }  // namespace
 
 Robot::Robot(double rate, uint64_t seed) : rate_(std::max(0.01, rate)), rng_(seed) {}
@@ -28,6 +30,10 @@ void Robot::begin(eng::sdl::PointerQueue& queue, eng::Vec2 screen, double now) {
   gesture_ = static_cast<Gesture>(kind(rng_));
   ++begun_[static_cast<int>(gesture_)];
   start_ = now;
+  // Gestures begin as a random (Poisson) stream of `rate / kEventsPerGesture` a second; one that
+  // runs long only makes the next ones come sooner, so the rate holds.
+  std::exponential_distribution<double> gap(rate_ / kEventsPerGesture);
+  due_ = std::max(due_, now - 1.0) + gap(rng_);
   if (gesture_ == Gesture::Back) {
     queue.back();
     end_ = now;
@@ -40,7 +46,7 @@ void Robot::begin(eng::sdl::PointerQueue& queue, eng::Vec2 screen, double now) {
       break;
     case Gesture::Drag:
       to_ = somewhere(screen);
-      end_ = now + 0.3 + 0.9 * unit(rng_);
+      end_ = now + 0.25 + 0.45 * unit(rng_);
       break;
     case Gesture::Rub: {
       // Back and forth across a short stroke around where the finger went down.
@@ -48,7 +54,7 @@ void Robot::begin(eng::sdl::PointerQueue& queue, eng::Vec2 screen, double now) {
       float angle = static_cast<float>(unit(rng_) * 6.2831853);
       to_ = {std::clamp(from_.x + len * std::cos(angle), 0.0f, screen.x - 1),
              std::clamp(from_.y + len * std::sin(angle), 0.0f, screen.y - 1)};
-      end_ = now + 0.5 + 1.0 * unit(rng_);
+      end_ = now + 0.4 + 0.5 * unit(rng_);
       rubs_ = 3 + 3 * unit(rng_);
       break;
     }
@@ -68,7 +74,7 @@ void Robot::beforeFrame(eng::sdl::PointerQueue& queue, eng::Vec2 screen, double 
     if (now >= end_) {
       queue.release(at, true);
       down_ = false;
-      pause(now, 2, now - start_);
+      nextStart_ = std::max(now + 1.0 / 30, due_);
     } else if (gesture_ != Gesture::Tap) {
       queue.move(at, true);
     }
@@ -76,13 +82,7 @@ void Robot::beforeFrame(eng::sdl::PointerQueue& queue, eng::Vec2 screen, double 
   }
   if (now < nextStart_) return;
   begin(queue, screen, now);
-  if (!down_) pause(now, 1, 0);
-}
-
-void Robot::pause(double now, int events, double took) {
-  // A random pause whose mean makes the gesture and the pause together last `events / rate`.
-  std::exponential_distribution<double> jitter(1.0);
-  nextStart_ = now + std::max(1.0 / 30, (events / rate_ - took) * jitter(rng_));
+  if (!down_) nextStart_ = std::max(now + 1.0 / 30, due_);
 }
 
 }  // namespace game

@@ -26,12 +26,11 @@ class Robot {
  private:
   eng::Vec2 somewhere(eng::Vec2 screen);
   void begin(eng::sdl::PointerQueue& queue, eng::Vec2 screen, double now);
-  /// When the next gesture begins, after one of `events` events that took `took` seconds ends at `now`.
-  void pause(double now, int events, double took);
 
   double rate_;
   std::mt19937_64 rng_;
   double nextStart_ = 0;
+  double due_ = 0;  // when the next gesture is due on the robot's random stream
   // The gesture under way: a finger down from `start` to `end`, moving from `from` to `to` (a rub
   // goes back and forth across that line).
   bool down_ = false;

@@ -106,7 +106,7 @@ void GrownUpGateView::drawRest(const GrownUpGate& gate, const GrownUpGate::Layou
   p_.text(countdownText(gate.restSecondsLeft(now)), l.countdown, static_cast<int>(1.3f * u), kInk);
   // A quiet night sky where the pad was, with the sleeping puppy.
   p_.fillRounded(l.restPicture, 0.35f * u, kRestSky);
-  Vec2 moon{l.restPicture.x + l.restPicture.w * 0.78f, l.restPicture.y + l.restPicture.h * 0.18f};
+  Vec2 moon{l.restPicture.x + l.restPicture.w * 0.2f, l.restPicture.y + l.restPicture.h * 0.15f};
   p_.fillCircle(moon, 0.38f * u, {255, 240, 190, 255});
   p_.fillCircle({moon.x + 0.16f * u, moon.y - 0.08f * u}, 0.32f * u, kRestSky);
   GateRect inner = shrunk(l.restPicture, 0.25f * u);
