@@ -147,6 +147,15 @@ TEST_P(PrefStoreContract, DeleteAllForgetsEveryKey) {
   EXPECT_EQ(store->getInt("UnlockLevel3"), 1);
 }
 
+TEST_P(PrefStoreContract, ListsTheKeysWrittenInByteOrder) {
+  auto store = make();
+  EXPECT_TRUE(store->keys().empty());
+  for (const std::string key : {"UnlockLevel3", "IsSound", "Hat", "Scene", "IsSound"}) store->setInt(key, 0);
+  EXPECT_EQ(store->keys(), (std::vector<std::string>{"Hat", "IsSound", "Scene", "UnlockLevel3"}));
+  store->deleteAll();
+  EXPECT_TRUE(store->keys().empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Stores, PrefStoreContract,
     ::testing::Values(
