@@ -10,12 +10,16 @@ int64_t GrownUpGate::restMsAfter(int wrong) {
   return static_cast<int64_t>(kRestSeconds[i]) * 1000;
 }
 
+OverlayGrid::OverlayGrid(Vec2 screen)
+    : unit(std::max(1.0f, std::min(screen.x / 10.0f, screen.y / 6.0f))),
+      ox((screen.x - 10 * unit) / 2),
+      oy((screen.y - 6 * unit) / 2) {}
+
 GrownUpGate::Layout GrownUpGate::layout(Vec2 screen) {
   Layout l;
-  const float u = std::max(1.0f, std::min(screen.x / 10.0f, screen.y / 6.0f));
-  l.unit = u;
-  const float ox = (screen.x - 10 * u) / 2, oy = (screen.y - 6 * u) / 2;
-  auto at = [&](float x, float y, float w, float h) { return GateRect{ox + x * u, oy + y * u, w * u, h * u}; };
+  const OverlayGrid grid(screen);
+  l.unit = grid.unit;
+  auto at = [&](float x, float y, float w, float h) { return grid.at(x, y, w, h); };
   l.card = at(0.3f, 0.15f, 9.4f, 5.7f);
   // The question on the left, for the grown-up; the pad on the right, big enough for any finger.
   l.title = at(0.7f, 0.5f, 4.9f, 0.8f);

@@ -19,6 +19,18 @@ struct GateRect {
   Vec2 centre() const { return {x + w / 2, y + h / 2}; }
 };
 
+/// The grown-ups' overlays lay out on a 10 x 6 grid of `unit` pixels centred on the screen, whatever
+/// its shape, so they look the same on a phone and a tablet.
+struct OverlayGrid {
+  explicit OverlayGrid(Vec2 screenSize);
+  float unit = 0;
+  /// The rectangle of grid cells (x, y) to (x + w, y + h), in screen pixels.
+  GateRect at(float x, float y, float w, float h) const { return {ox + x * unit, oy + y * unit, w * unit, h * unit}; }
+
+ private:
+  float ox = 0, oy = 0;
+};
+
 class GrownUpGate {
  public:
   /// Two two-digit numbers whose sum carries into the hundreds (100 to 198): a child who can count

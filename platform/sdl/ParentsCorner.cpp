@@ -46,10 +46,9 @@ std::string ParentsCorner::languageName(int packed) {
 
 ParentsCorner::Layout ParentsCorner::layout(Vec2 screen, int languages) {
   Layout l;
-  const float u = std::max(1.0f, std::min(screen.x / 10.0f, screen.y / 6.0f));
-  l.unit = u;
-  const float ox = (screen.x - 10 * u) / 2, oy = (screen.y - 6 * u) / 2;
-  auto at = [&](float x, float y, float w, float h) { return GateRect{ox + x * u, oy + y * u, w * u, h * u}; };
+  const OverlayGrid grid(screen);
+  l.unit = grid.unit;
+  auto at = [&](float x, float y, float w, float h) { return grid.at(x, y, w, h); };
   l.card = at(0.2f, 0.15f, 9.6f, 5.7f);
   l.title = at(0.6f, 0.3f, 7.6f, 0.75f);
   l.controls[kClose] = at(8.95f, 0.3f, 0.7f, 0.7f);

@@ -7,10 +7,9 @@ namespace eng::sdl {
 
 RestScreen::Layout RestScreen::layout(Vec2 screen) {
   Layout l;
-  const float u = std::max(1.0f, std::min(screen.x / 10.0f, screen.y / 6.0f));
-  l.unit = u;
-  const float ox = (screen.x - 10 * u) / 2, oy = (screen.y - 6 * u) / 2;
-  auto at = [&](float x, float y, float w, float h) { return GateRect{ox + x * u, oy + y * u, w * u, h * u}; };
+  const OverlayGrid grid(screen);
+  l.unit = grid.unit;
+  auto at = [&](float x, float y, float w, float h) { return grid.at(x, y, w, h); };
   l.picture = at(3.0f, 0.5f, 4.0f, 4.0f);
   l.words = at(1.0f, 4.55f, 8.0f, 0.8f);
   l.grownUps = at(8.3f, 5.15f, 1.5f, 0.7f);

@@ -7,9 +7,14 @@
 #include <set>
 #include <vector>
 
+#include "support/GateScript.h"
+
 using eng::Vec2;
 using eng::sdl::GateRect;
 using eng::sdl::GrownUpGate;
+
+using test::inside;
+using test::overlap;
 
 namespace {
 
@@ -225,13 +230,6 @@ TEST(GrownUpGate, AKeyActsOnlyOnAReleaseOverThePressThatBeganOnIt) {
   g.pointer({1, 1}, true, false, kScreen, kStart);
   g.pointer({1, 1}, false, true, kScreen, kStart);
   EXPECT_TRUE(g.showing());
-}
-
-bool overlap(const GateRect& a, const GateRect& b) {
-  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-}
-bool inside(const GateRect& in, const GateRect& out) {
-  return in.x >= out.x && in.y >= out.y && in.x + in.w <= out.x + out.w + 0.01f && in.y + in.h <= out.y + out.h + 0.01f;
 }
 
 class GateLayout : public ::testing::TestWithParam<Vec2> {};

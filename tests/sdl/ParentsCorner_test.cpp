@@ -4,12 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include "support/GateScript.h"
+
 using eng::Vec2;
 using eng::sdl::CornerSettings;
 using eng::sdl::CornerText;
 using eng::sdl::GateRect;
 using eng::sdl::ParentsCorner;
 using PC = eng::sdl::ParentsCorner;
+
+using test::inside;
+using test::overlap;
 
 namespace {
 
@@ -143,13 +148,6 @@ TEST(ParentsCorner, LanguagesStartWithTheDevicesAndAreNamed) {
   EXPECT_EQ(PC::languageName(kEn), "English");
   EXPECT_EQ(PC::languageName(PC::packLanguage('x', 'y')), "XY");
   EXPECT_EQ(PC::languageName(5), "?");
-}
-
-bool overlap(const GateRect& a, const GateRect& b) {
-  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-}
-bool inside(const GateRect& in, const GateRect& out) {
-  return in.x >= out.x && in.y >= out.y && in.x + in.w <= out.x + out.w + 0.01f && in.y + in.h <= out.y + out.h + 0.01f;
 }
 
 class CornerLayout : public ::testing::TestWithParam<Vec2> {};

@@ -51,6 +51,14 @@ inline std::vector<int> gateAnswers(uint32_t seed, int n) {
   return answers;
 }
 
+/// Whether two rectangles share any area, and whether one lies within another (to a hundredth of a pixel).
+inline bool overlap(const eng::sdl::GateRect& a, const eng::sdl::GateRect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+inline bool inside(const eng::sdl::GateRect& in, const eng::sdl::GateRect& out) {
+  return in.x >= out.x && in.y >= out.y && in.x + in.w <= out.x + out.w + 0.01f && in.y + in.h <= out.y + out.h + 0.01f;
+}
+
 /// An answer the gate takes as wrong.
 inline int wrongAnswer(int right) { return right == 198 ? 197 : right + 1; }
 
