@@ -278,26 +278,37 @@ TEST_F(GrownUps, MusicOffSilencesTheBackgroundMusicInTheMixer) {
 }
 
 TEST_F(GrownUps, WithAReadOnlyStoreTheCornerShowsItsSettingsAndChangesLastForTheRun) {
-  store({{"MusicOff", 1}, {"PlayReminder", 10}, {"UnlockLevel3", 1}});
+  using PC = ParentsCorner;
+  const std::map<std::string, int> settings = {
+      {"MusicOff", 1}, {"EffectsOff", 1}, {"VoiceOff", 1}, {"VoiceLanguage", kEn}, {"PlayReminder", 10}};
+  store(settings);
   fs::permissions(dir + "/data", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                      fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-  auto o = options("Home", 50, kOpenCorner + cornerTap(kCornerOpen + 2, ParentsCorner::kMusicOn));
+  auto o = options("Home", 60,
+                   kOpenCorner + cornerTap(kCornerOpen + 2, PC::kMusicOn) + cornerTap(kCornerOpen + 5, PC::kEffectsOn) +
+                       cornerTap(kCornerOpen + 8, PC::kVoiceOn) + cornerTap(kCornerOpen + 11, PC::kLanguageFirst) +
+                       cornerTap(kCornerOpen + 14, PC::kReminderFirst));
   std::string out = test::asUnprivileged([&] {
     eng::Log::clear();
-    int musicOff = -1;
-    int status = run(o, [&](eng::World& w, bool) { musicOff = w.service<eng::PrefStore>()->getInt("MusicOff"); });
-    std::string r = std::to_string(status) + " " + std::to_string(musicOff);
+    std::string values;
+    int status = run(o, [&](eng::World& w, bool) {
+      values.clear();
+      for (auto& [key, value] : settings) values += " " + std::to_string(w.service<eng::PrefStore>()->getInt(key));
+    });
+    std::string r = std::to_string(status) + values;
     for (const auto& l : eng::Log::lines()) r += "\n" + l;
     return r;
   });
-  EXPECT_EQ(out.substr(0, out.find('\n')), "0 0") << out;  // it ran, and music is on for the run
+  // It ran, and every setting changed for the run.
+  EXPECT_EQ(out.substr(0, out.find('\n')), "0 0 0 0 0 0") << out;
   EXPECT_NE(out.find("cannot save"), std::string::npos) << out;
-  EXPECT_NE(out.find("Parents' corner: open (music off, effects on, voice on, language Device, reminder 10 min)"),
+  EXPECT_NE(out.find("Parents' corner: open (music off, effects off, voice off, language English, reminder 10 min)"),
             std::string::npos)
       << out;
-  EXPECT_NE(out.find("Parents' corner: MusicOff = 0"), std::string::npos) << out;
+  for (auto& [key, value] : settings) EXPECT_NE(out.find("Parents' corner: " + key + " = 0"), std::string::npos) << key;
+  // The file is as it was.
   fs::permissions(dir + "/data", fs::perms::owner_all, fs::perm_options::add);
-  EXPECT_EQ(stored("MusicOff"), 1);  // the file is as it was
+  for (auto& [key, value] : settings) EXPECT_EQ(stored(key), value) << key;
 }
 
 TEST_F(GrownUps, StartingAgainAfterASecondYesClearsTheProgressAndKeepsTheRest) {
