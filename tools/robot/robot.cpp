@@ -92,7 +92,7 @@ int countPrefix(const std::string& prefix) {
 
 struct RunFigures {
   int runs = 0, quits = 0, mutes = 0, leftLevel = 0;
-  int gates = 0, sums = 0, passes = 0;
+  int gates = 0, quitAsks = 0, sums = 0, passes = 0;
   double seconds = 0;
 };
 
@@ -128,14 +128,15 @@ void gameRun(const std::string& scene, double seconds, double rate, uint64_t see
   ++fig.runs;
   fig.seconds += static_cast<double>(frames) / 60;
   fig.gates += countPrefix("Grown-up gate: asks before");
+  fig.quitAsks += countPrefix("Grown-up gate: asks before sending QuitGame");
   fig.sums += countPrefix("Grown-up gate: wrong answer") + countPrefix("Grown-up gate: right answer");
   fig.passes += countPrefix("Grown-up gate: right answer");
 }
 
 void printRuns(const char* what, const RunFigures& f) {
-  std::printf("  %-22s %4d runs, %7.0f s mashed: %d quit, %d muted; the gate asked %d times, %d sums answered, "
-              "%d passed\n",
-              what, f.runs, f.seconds, f.quits, f.mutes, f.gates, f.sums, f.passes);
+  std::printf("  %-22s %4d runs, %7.0f s mashed: %d quit, %d muted; the gate asked %d times (%d to quit), %d sums "
+              "answered, %d passed\n",
+              what, f.runs, f.seconds, f.quits, f.mutes, f.gates, f.quitAsks, f.sums, f.passes);
 }
 
 }  // namespace
