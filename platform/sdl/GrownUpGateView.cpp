@@ -6,16 +6,12 @@ namespace eng::sdl {
 
 namespace {
 
+using namespace overlay;
 constexpr SDL_Color kBackdrop{20, 24, 40, 170};
 constexpr SDL_Color kCard{255, 248, 232, 255};
-constexpr SDL_Color kCardShadow{0, 0, 0, 70};
-constexpr SDL_Color kInk{44, 52, 84, 255};
-constexpr SDL_Color kSoftInk{104, 110, 136, 255};
 constexpr SDL_Color kBox{255, 255, 255, 255};
 constexpr SDL_Color kBoxEdge{190, 196, 216, 255};
 constexpr SDL_Color kBoxNext{255, 160, 60, 255};
-constexpr SDL_Color kWhite{255, 255, 255, 255};
-constexpr SDL_Color kClose{232, 88, 88, 255};
 constexpr SDL_Color kErase{150, 156, 180, 255};
 constexpr SDL_Color kOk{60, 170, 100, 255};
 constexpr SDL_Color kRestSky{70, 86, 140, 255};
@@ -41,11 +37,7 @@ void GrownUpGateView::draw(const GrownUpGate& gate, Vec2 screen, const std::stri
   const GrownUpGate::Layout l = GrownUpGate::layout(screen);
   const float u = l.unit;
   p_.shade(kBackdrop);
-  GateRect shadow = l.card;
-  shadow.x += 0.06f * u;
-  shadow.y += 0.08f * u;
-  p_.fillRounded(shadow, 0.4f * u, kCardShadow);
-  p_.fillRounded(l.card, 0.4f * u, kCard);
+  p_.card(l.card, 0.4f * u, kCard);
   p_.text("Ask a grown-up", l.title, static_cast<int>(0.55f * u), kInk);
 
   if (gate.resting(now)) {
@@ -56,14 +48,7 @@ void GrownUpGateView::draw(const GrownUpGate& gate, Vec2 screen, const std::stri
     drawPad(gate, l);
   }
 
-  const GateRect& close = l.keys[GrownUpGate::kClose];
-  bool closeHeld = gate.heldKey() == GrownUpGate::kClose;
-  Vec2 c = close.centre();
-  float radius = close.w / 2 * (closeHeld ? 0.92f : 1.0f);
-  p_.fillCircle(c, radius, closeHeld ? darker(kClose) : kClose);
-  float arm = radius * 0.45f;
-  p_.line({c.x - arm, c.y - arm}, {c.x + arm, c.y + arm}, 0.12f * u, kWhite);
-  p_.line({c.x - arm, c.y + arm}, {c.x + arm, c.y - arm}, 0.12f * u, kWhite);
+  p_.closeButton(l.keys[GrownUpGate::kClose], gate.heldKey() == GrownUpGate::kClose);
 }
 
 void GrownUpGateView::drawPad(const GrownUpGate& gate, const GrownUpGate::Layout& l) {
@@ -84,7 +69,7 @@ void GrownUpGateView::drawPad(const GrownUpGate& gate, const GrownUpGate::Layout
     bool held = gate.heldKey() == k;
     float radius = key.w / 2 * (held ? 0.92f : 1.0f);
     Vec2 c = key.centre();
-    p_.fillCircle({c.x + 0.04f * u, c.y + 0.06f * u}, radius, kCardShadow);
+    p_.fillCircle({c.x + 0.04f * u, c.y + 0.06f * u}, radius, kShadow);
     p_.fillCircle(c, radius, held ? darker(colour) : colour);
     if (k <= 9) {
       p_.text(std::to_string(k), key, static_cast<int>(0.62f * u), kWhite);

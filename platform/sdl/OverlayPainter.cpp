@@ -173,6 +173,24 @@ void OverlayPainter::line(Vec2 a, Vec2 b, float width, SDL_Color c) {
   SDL_RenderGeometry(r_, nullptr, v, 6, nullptr, 0);
 }
 
+void OverlayPainter::card(const GateRect& box, float radius, SDL_Color colour) {
+  GateRect shadow = box;
+  shadow.x += radius * 0.15f;
+  shadow.y += radius * 0.2f;
+  fillRounded(shadow, radius, overlay::kShadow);
+  fillRounded(box, radius, colour);
+}
+
+void OverlayPainter::closeButton(const GateRect& box, bool held) {
+  constexpr SDL_Color kRed{232, 88, 88, 255};
+  Vec2 c = box.centre();
+  float radius = box.w / 2 * (held ? 0.92f : 1.0f);
+  fillCircle(c, radius, held ? darker(kRed) : kRed);
+  float arm = radius * 0.45f, width = box.w * 0.16f;
+  line({c.x - arm, c.y - arm}, {c.x + arm, c.y + arm}, width, overlay::kWhite);
+  line({c.x - arm, c.y + arm}, {c.x + arm, c.y - arm}, width, overlay::kWhite);
+}
+
 void OverlayPainter::picture(SDL_Texture* tex, const GateRect& box, float scale) {
   if (!tex) return;
   int w = 0, h = 0;

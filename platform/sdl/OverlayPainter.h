@@ -46,6 +46,10 @@ class OverlayPainter {
   void shade(SDL_Color colour);
   /// `picture` fitted into `box` (its aspect kept, centred), scaled by `scale` about the box's centre.
   void picture(SDL_Texture* picture, const GateRect& box, float scale = 1.0f);
+  /// A card with its shadow, under everything an overlay writes on it.
+  void card(const GateRect& box, float radius, SDL_Color colour);
+  /// The round red close button with its white cross, pushed in while held.
+  void closeButton(const GateRect& box, bool held);
   /// Drawing outside `box` is cut off until clip() with no box.
   void clip(const GateRect& box);
   void clip();
@@ -69,5 +73,13 @@ class OverlayPainter {
 
 /// A colour three quarters as bright (a key held down).
 SDL_Color darker(SDL_Color c);
+
+/// The colours the overlays share.
+namespace overlay {
+constexpr SDL_Color kInk{44, 52, 84, 255};
+constexpr SDL_Color kSoftInk{104, 110, 136, 255};
+constexpr SDL_Color kWhite{255, 255, 255, 255};
+constexpr SDL_Color kShadow{0, 0, 0, 70};
+}  // namespace overlay
 
 }  // namespace eng::sdl

@@ -6,15 +6,11 @@ namespace eng::sdl {
 
 namespace {
 
+using namespace overlay;
 constexpr SDL_Color kBackdrop{20, 24, 40, 190};
 constexpr SDL_Color kCard{250, 247, 240, 255};
-constexpr SDL_Color kCardShadow{0, 0, 0, 70};
-constexpr SDL_Color kInk{44, 52, 84, 255};
-constexpr SDL_Color kSoftInk{104, 110, 136, 255};
 constexpr SDL_Color kChoice{228, 232, 242, 255};
 constexpr SDL_Color kChosen{58, 120, 210, 255};
-constexpr SDL_Color kWhite{255, 255, 255, 255};
-constexpr SDL_Color kClose{232, 88, 88, 255};
 constexpr SDL_Color kReadButton{96, 150, 220, 255};
 constexpr SDL_Color kStartAgain{230, 130, 60, 255};
 constexpr SDL_Color kShade{20, 24, 40, 120};
@@ -35,11 +31,7 @@ void ParentsCornerView::draw(ParentsCorner& corner, Vec2 screen) {
   const auto l = ParentsCorner::layout(screen, static_cast<int>(corner.languages().size()));
   const float u = l.unit;
   p_.shade(kBackdrop);
-  GateRect shadow = l.card;
-  shadow.x += 0.06f * u;
-  shadow.y += 0.08f * u;
-  p_.fillRounded(shadow, 0.35f * u, kCardShadow);
-  p_.fillRounded(l.card, 0.35f * u, kCard);
+  p_.card(l.card, 0.35f * u, kCard);
 
   switch (corner.page()) {
     case ParentsCorner::Page::Main:
@@ -55,13 +47,7 @@ void ParentsCornerView::draw(ParentsCorner& corner, Vec2 screen) {
       break;
   }
 
-  const GateRect& close = l.controls[ParentsCorner::kClose];
-  Vec2 c = close.centre();
-  float radius = close.w / 2 * (corner.heldControl() == ParentsCorner::kClose ? 0.92f : 1.0f);
-  p_.fillCircle(c, radius, kClose);
-  float arm = radius * 0.45f;
-  p_.line({c.x - arm, c.y - arm}, {c.x + arm, c.y + arm}, 0.11f * u, kWhite);
-  p_.line({c.x - arm, c.y + arm}, {c.x + arm, c.y - arm}, 0.11f * u, kWhite);
+  p_.closeButton(l.controls[ParentsCorner::kClose], corner.heldControl() == ParentsCorner::kClose);
 }
 
 void ParentsCornerView::drawMain(const ParentsCorner& corner, const ParentsCorner::Layout& l) {
