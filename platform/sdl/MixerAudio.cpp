@@ -120,9 +120,8 @@ bool MixerAudio::started(const AudioSource& s) const {
   return it != voices_.end() && it->second.started && !it->second.stopped;
 }
 
-int MixerAudio::volumeOf(const AudioSource& s) const {
-  float group = groupVolume_[static_cast<int>(groupOf_ ? groupOf_(s) : Group::Effects)];
-  return mixVolume(s.volume * group);
+int MixerAudio::volumeOf(const Voice& v) const {
+  return v.source ? mixVolume(v.source->volume * groupVolume_[static_cast<int>(v.group)]) : MIX_MAX_VOLUME;
 }
 
 void MixerAudio::setGroupVolume(Group group, float volume) {
@@ -130,7 +129,7 @@ void MixerAudio::setGroupVolume(Group group, float volume) {
   // At once, also while held: a sound held by the parents' corner comes back at its new volume.
   for (auto& [key, v] : voices_) {
     if (!v.source || !v.started || v.stopped || !open_ || !chunkOf(v.clip)) continue;
-    int vol = volumeOf(*v.source);
+    int vol = volumeOf(v);
     if (vol != v.volume) Mix_Volume(channelOf(*key), v.volume = vol);
   }
 }
@@ -140,7 +139,8 @@ void MixerAudio::start(Voice& v, int channel) {
   v.startedAt = now_;
   Mix_Chunk* chunk = chunkOf(v.clip);
   if (!open_ || !chunk) return;  // a clip without decoded sound still keeps its time
-  v.volume = v.source ? volumeOf(*v.source) : MIX_MAX_VOLUME;
+  if (v.source && groupOf_) v.group = groupOf_(*v.source);
+  v.volume = volumeOf(v);
   Mix_Volume(channel, v.volume);
   if (Mix_PlayChannel(channel, chunk, v.loop ? -1 : 0) < 0)
     Log::line(std::string("Audio: cannot play ") + (v.clip ? v.clip->name : "") + ": " + Mix_GetError());
@@ -235,7 +235,7 @@ void MixerAudio::update(double unscaledTime) {
     }
     v.heard += now_ - std::max(v.startedAt, now_ - dt);
     if (open_ && chunkOf(v.clip)) {
-      int vol = volumeOf(*v.source);
+      int vol = volumeOf(v);
       if (vol != v.volume) Mix_Volume(channelOf(*key), v.volume = vol);
     }
   }

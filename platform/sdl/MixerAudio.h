@@ -75,9 +75,10 @@ class MixerAudio : public AudioBackend {
     bool started = false;
     bool stopped = false;
     int volume = -1;  // what the channel was last given
+    Group group = Group::Effects;  // asked once, when it starts
   };
   int channelFor(const AudioSource& s);
-  int volumeOf(const AudioSource& s) const;
+  int volumeOf(const Voice& v) const;
   void start(Voice& v, int channel);
   void applyHold();
 
