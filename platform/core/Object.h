@@ -83,6 +83,25 @@ class Component : public Referable {
   std::vector<std::unique_ptr<Task>> tasks_;
 };
 
+/// What the layout check asks of an object: the scene file's "layout" field, written by the scene
+/// generators. The game itself never reads it (tags cannot carry it: components rewrite them at run time).
+struct LayoutMarks {
+  enum Role : unsigned {
+    Watch = 1,   // a child watches it: wholly on screen and never hidden while it is shown
+    Live = 2,    // the same, while its collider takes taps (a tool or target of the step at hand)
+    Hud = 4,     // a HUD button: nothing watched goes under it
+    Cover = 8,   // opaque: nothing watched goes under it while it rests
+    Modal = 16,  // while it is shown, nothing drawn under it takes a tap
+  };
+  unsigned roles = 0;
+  /// The character it shows ("puppy"): one copy of a character on screen at a time...
+  std::string character;
+  /// ...unless this copy is meant to show beside another.
+  bool copies = false;
+  bool has(Role r) const { return (roles & r) != 0; }
+  bool empty() const { return roles == 0 && character.empty(); }
+};
+
 /// A named, taggable node of the 2D scene. Owned by the World; hold it through Ref<GameObject>.
 class GameObject : public Referable {
  public:
@@ -171,6 +190,7 @@ class GameObject : public Referable {
   void keepAcrossScenes() { persistent_ = true; }
   bool persistent() const { return persistent_; }
   uint64_t creationSeq() const { return seq_; }
+  const LayoutMarks& layout() const { return layout_; }
 
  private:
   friend class World;
@@ -190,6 +210,7 @@ class GameObject : public Referable {
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
   Vec3 localPos_{}, localScale_{1, 1, 1}, localEuler_{};
+  LayoutMarks layout_;
 };
 
 template <class T>

@@ -198,6 +198,11 @@ class World {
   Vec2 worldToScreen(Vec3 w) const;
   /// The object that got this press (until release), for tests and the device layer.
   GameObject* pressedObject() const { return pressTarget_.get(); }
+  /// What a press at this world point would reach now: the front-most object whose enabled collider
+  /// holds it, and the control layer's button there (given that object; `blocker`, when asked, is the
+  /// layer picture that takes the point).
+  GameObject* frontmostAt(Vec2 p) const;
+  UIButton* buttonAt(Vec2 p, GameObject* sceneHit, UIImage** blocker = nullptr) const;
 
   // Systems and services.
   void setPhysics(PhysicsBackend* p) { physics_ = p; }
@@ -276,8 +281,6 @@ class World {
   void endOfFrame();
   void processRemovals();
   void performSceneLoad();
-  GameObject* frontmostAt(Vec2 p) const;
-  UIButton* buttonAt(Vec2 p, GameObject* sceneHit, UIImage** blocker) const;
   void deliverPointer(GameObject* o, void (Component::*fn)());
   void deliverOverlap(Collider2D& self, Collider2D& other, int kind);
   static bool inContactPhase(const Collider2D* c);
