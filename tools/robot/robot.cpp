@@ -217,7 +217,9 @@ int main(int argc, char** argv) {
       RunFigures f;
       std::string scene = "Play" + std::to_string(level);
       for (int i = 0; i < runs; ++i) {
-        gameRun(scene, seconds, rate, seed + static_cast<uint64_t>(i), f, [&f](eng::World& w) {
+        // Each level's runs have seeds of their own, so no two levels see the same taps.
+        uint64_t runSeed = seed + static_cast<uint64_t>(level) * 1000003u + static_cast<uint64_t>(i);
+        gameRun(scene, seconds, rate, runSeed, f, [&f](eng::World& w) {
           auto* prefs = w.service<eng::PrefStore>();
           if (prefs->getInt("IsSound") != 0 || prefs->getInt("MusicOff") == 1 || prefs->getInt("EffectsOff") == 1) {
             ++f.mutes;
