@@ -127,6 +127,11 @@ Runtime::~Runtime() = default;
 
 void Runtime::useMixerSounds() {
   assets.decodeAudio = [this](const std::string& file, std::string& err) -> eng::AudioClipPtr {
+    // Through SDL's own streams the mixer reads the file as it decodes: a long clip (the bedtime
+    // story is 3 MB) is then never held twice, once as file bytes and once decoded.
+    using Reader = bool (*)(const std::string&, std::string*);
+    if (const Reader* r = assets.reader.target<Reader>(); r && *r == &eng::sdl::readStream)
+      return eng::sdl::MixerAudio::loadClip(file, err);
     std::string bytes;
     if (!assets.readBytes(file, bytes)) {
       err = "cannot read the file";

@@ -23,6 +23,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
+  pointerTargetEdited();
   if (!owner_ || !created_ || pendingRemoval() || !owner_->activeInScene()) return;
   if (on && !enabledCalled_) {
     enabledCalled_ = true;
@@ -151,6 +152,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPosition) {
 
 void GameObject::setLocalEuler(Vec3 e) {
   localEuler_ = {normalizeAngle(e.x), normalizeAngle(e.y), normalizeAngle(e.z)};
+  moved();
 }
 
 namespace {
@@ -194,6 +196,7 @@ Vec3 GameObject::worldPosition() const {
 }
 
 void GameObject::setWorldPosition(Vec3 p) {
+  moved();
   if (!parent_) {
     localPos_ = p;
     return;

@@ -5,6 +5,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/core/HitField.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Registry.h"
@@ -131,9 +132,15 @@ class GameObject : public Referable {
 
   // Transform. Rotation is Euler degrees; only z turns the 2D scene.
   Vec3 localPosition() const { return localPos_; }
-  void setLocalPosition(Vec3 p) { localPos_ = p; }
+  void setLocalPosition(Vec3 p) {
+    localPos_ = p;
+    moved();
+  }
   Vec3 localScale() const { return localScale_; }
-  void setLocalScale(Vec3 s) { localScale_ = s; }
+  void setLocalScale(Vec3 s) {
+    localScale_ = s;
+    moved();
+  }
   /// Normalised to [0, 360): an authored 360 reads 0.
   Vec3 localEuler() const { return localEuler_; }
   void setLocalEuler(Vec3 e);
@@ -198,6 +205,10 @@ class GameObject : public Referable {
   friend class SceneBuilder;
   explicit GameObject(World* w);
   bool deliver(const std::string& method, const Arg& arg, bool required);
+  // Only objects that carry a collider, or hold one below them, can move what the pointer is over.
+  void moved() const {
+    if (carriesCollider_) pointerTargetEdited();
+  }
   World* world_;
   std::string name_ = "GameObject";
   std::string tag_ = "Untagged";
@@ -205,6 +216,7 @@ class GameObject : public Referable {
   bool inScene_ = false;
   bool removing_ = false;
   bool persistent_ = false;
+  bool carriesCollider_ = false;  // set by the world with its collider list
   uint64_t seq_ = 0;
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/EnumValues.h"
+#include "platform/core/HitField.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Texture.h"
@@ -122,6 +123,14 @@ struct Codec<Vec2> {
     if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
       return c.error("expected [x, y]");
     out = {v[0].get<float>(), v[1].get<float>()};
+  }
+};
+template <class T>
+struct Codec<HitField<T>> {
+  static void read(const json& v, HitField<T>& out, LoadContext& c) {
+    T value = out;
+    Codec<T>::read(v, value, c);
+    out = value;
   }
 };
 template <>

@@ -281,6 +281,8 @@ class World {
   void endOfFrame();
   void processRemovals();
   void performSceneLoad();
+  /// frontmostAt(p), tested again only when something it depends on changed since the last test.
+  GameObject* pointerTarget(Vec2 p);
   void deliverPointer(GameObject* o, void (Component::*fn)());
   void deliverOverlap(Collider2D& self, Collider2D& other, int kind);
   static bool inContactPhase(const Collider2D* c);
@@ -324,6 +326,13 @@ class World {
   InputState input_;
   Vec2 screenSize_{1000, 600};
   Ref<GameObject> pressTarget_, hover_;
+  struct HoverSeen {
+    Vec2 point;
+    uint64_t structure = 0, phase = 0, edits = 0;
+    PhysicsBackend* physics = nullptr;
+    Ref<GameObject> hit;
+    bool valid = false;
+  } hoverSeen_;
   Ref<UIButton> pressButton_;
 
   PhysicsBackend* physics_ = nullptr;

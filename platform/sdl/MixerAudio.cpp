@@ -9,7 +9,6 @@
 #include <cstdint>
 
 #include "platform/core/Log.h"
-#include "platform/sdl/FileStreams.h"
 #include "platform/sdl/QuietAudioErrors.h"
 
 namespace eng::sdl {
@@ -55,27 +54,32 @@ MixerAudio::~MixerAudio() {
 }
 
 AudioClipPtr MixerAudio::loadClip(const std::string& file, std::string& error) {
-  std::string bytes;
-  if (!readStream(file, &bytes)) {
+  SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+  if (!rw) {
     error = "cannot load the sound: cannot read " + file;
     return nullptr;
   }
-  return decodeClip(bytes, error);
+  return decodeChunk(rw, error);
 }
 
 AudioClipPtr MixerAudio::decodeClip(const std::string& bytes, std::string& error) {
-  int freq = 0, channels = 0;
-  Uint16 format = 0;
-  if (!g_open || Mix_QuerySpec(&freq, &format, &channels) == 0) {
-    error = "audio is not open";
-    return nullptr;
-  }
   if (bytes.size() > static_cast<size_t>(INT32_MAX)) {
     error = "cannot load the sound: too large";
     return nullptr;
   }
   // The chunk is decoded (and copied) at once, so the bytes need not outlive the call.
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+  return decodeChunk(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), error);
+}
+
+AudioClipPtr MixerAudio::decodeChunk(SDL_RWops* rw, std::string& error) {
+  int freq = 0, channels = 0;
+  Uint16 format = 0;
+  if (!g_open || Mix_QuerySpec(&freq, &format, &channels) == 0) {
+    SDL_RWclose(rw);
+    error = "audio is not open";
+    return nullptr;
+  }
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
   if (!chunk) {
     error = std::string("cannot load the sound: ") + Mix_GetError();
     return nullptr;

@@ -7,6 +7,8 @@
 
 #include "platform/core/World.h"
 
+struct SDL_RWops;
+
 namespace eng::sdl {
 
 /// Sources play on channels of their own, allocated as sources first play. Playing and delays keep
@@ -25,8 +27,8 @@ class MixerAudio : public AudioBackend {
   bool ok() const { return open_; }
   const std::string& error() const { return error_; }
 
-  /// A clip from a WAV or OGG file, with its length in seconds; the decoded sound goes to its
-  /// `backend`. Needs an open mixer (its output format is the clip's).
+  /// A clip from a WAV or OGG file (through SDL's streams, read as it decodes), with its length in
+  /// seconds; the decoded sound goes to its `backend`. Needs an open mixer (its output format is the clip's).
   static AudioClipPtr loadClip(const std::string& file, std::string& error);
   /// loadClip() of a file's bytes (read through the asset store's reader).
   static AudioClipPtr decodeClip(const std::string& bytes, std::string& error);
@@ -65,6 +67,8 @@ class MixerAudio : public AudioBackend {
   int channelsAllocated() const { return allocated_; }
 
  private:
+  /// Decodes a stream and closes it.
+  static AudioClipPtr decodeChunk(SDL_RWops* rw, std::string& error);
   struct Voice {
     Ref<AudioSource> source;
     AudioClipPtr clip;  // kept while it plays, whatever the source's field does

@@ -417,7 +417,7 @@ class LayoutCheck {
       if (!o->activeInScene()) continue;
       for (auto* r : o->getAll<eng::Renderer>())
         if (r->isActiveAndEnabled()) {
-          floor = any ? std::min(floor, r->sortingOrder) : r->sortingOrder;
+          floor = any ? std::min<int>(floor, r->sortingOrder) : int(r->sortingOrder);
           any = true;
         }
       for (auto* c : o->children()) stack.push_back(c);
