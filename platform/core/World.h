@@ -234,6 +234,14 @@ class World {
   /// Called at the start of the task phase of every frame (the web client polls here).
   void addPoller(std::function<void()> fn) { pollers_.push_back(std::move(fn)); }
 
+  /// Looks at every message sent by name (GameObject::sendMessage: buttons, presses, animation events)
+  /// before it is delivered; returning true takes it, and it is not delivered. The runner holds a few
+  /// this way until a grown-up agrees (quitting, the privacy notice's tick). Null: every message goes.
+  using MessageHold = std::function<bool(GameObject& receiver, const std::string& method, const Arg& arg)>;
+  void setMessageHold(MessageHold hold) { hold_ = std::move(hold); }
+  /// Delivers a message as sendMessage() does, past the hold: one that was held and is now let through.
+  bool sendPastHold(GameObject& receiver, const std::string& method, const Arg& arg = {});
+
   /// Forgets the collider's contacts on both sides, without an exit (it is disabled or going away);
   /// its next contact starts with an enter.
   void dropContacts(const Collider2D& c);
@@ -300,6 +308,7 @@ class World {
   std::vector<Ref<Component>> taskOwners_;
   Contacts contacts_;
   std::vector<std::function<void()>> pollers_;
+  MessageHold hold_;
   std::map<std::type_index, void*> services_;
   std::vector<Component*> order_;
   // Typed views of order_, rebuilt with it.

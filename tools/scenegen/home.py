@@ -155,6 +155,8 @@ objects = [
     # The door asks first: the quit dialog's own buttons leave or stay.
     corner("Quit", "art/btn_quit.svg", (4.2, 2.3), "Main Camera", "showQuitDialog"),
     corner("Play", "art/shell_play.svg", (0, 2.25), "Play/Go", "Play", radius=0.65),
+    # The parents' corner, small and out of the way: the runner takes its message to the grown-up gate.
+    corner("Parents", "art/btn_parents.svg", (-4.5, -2.55), "Parents/Go", "OpenParentsCorner", radius=0.36),
     promo_tile("PromoAC", (4.25, -1.15), True),
     privacy_button,
     {"name": "PrivacyControl", "components": [
