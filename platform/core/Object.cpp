@@ -235,6 +235,17 @@ Component* GameObject::getByType(const std::string& typeName) const {
 void GameObject::removeComponent(Component* c) { world_->destroy(c); }
 
 bool GameObject::sendMessage(const std::string& method, const Arg& arg, bool required) {
+  if (world_->hold_ && world_->hold_(*this, method, arg)) return true;
+  return deliver(method, arg, required);
+}
+
+bool GameObject::hasMethod(const std::string& method) const {
+  for (auto& c : components_)
+    if (!c->pendingRemoval() && c->type_ && c->type_->method(method)) return true;
+  return false;
+}
+
+bool GameObject::deliver(const std::string& method, const Arg& arg, bool required) {
   bool any = false;
   // Copy: a receiver may add components.
   std::vector<Component*> list;

@@ -187,8 +187,11 @@ class GameObject : public Referable {
   void removeComponent(Component* c);
 
   /// Calls a method by name on every component of this object that has it, active or not.
-  /// With required set and no receiver, writes an error line to the debug log.
+  /// With required set and no receiver, writes an error line to the debug log. A message the world's
+  /// hold takes (World::setMessageHold) is not delivered here, and counts as received.
   bool sendMessage(const std::string& method, const Arg& arg = {}, bool required = false);
+  /// Whether some component of this object has the method.
+  bool hasMethod(const std::string& method) const;
 
   /// Keep this object (and its children) when another scene loads.
   void keepAcrossScenes() { persistent_ = true; }
@@ -201,6 +204,7 @@ class GameObject : public Referable {
   friend class Component;
   friend class SceneBuilder;
   explicit GameObject(World* w);
+  bool deliver(const std::string& method, const Arg& arg, bool required);
   // Only objects that carry a collider, or hold one below them, can move what the pointer is over.
   void moved() const {
     if (carriesCollider_) pointerTargetEdited();

@@ -234,6 +234,9 @@ class SceneBuilder : public LoadContext {
   TemplatePtr templ(const std::string& path) override {
     return asset<TemplatePtr>(path, [&](AssetStore& a, std::string& e) { return a.templ(path, e); });
   }
+  TextAssetPtr text(const std::string& path) override {
+    return asset<TextAssetPtr>(path, [&](AssetStore& a, std::string& e) { return a.text(path, e); });
+  }
   void deferRef(const std::string& path, std::function<bool(GameObject*)> bind, const std::string& what) override {
     fixes_.push_back({path, std::move(bind), what, where_, field_});
   }

@@ -355,6 +355,10 @@ void World::runPhysics() {
 
 bool World::inContactPhase(const Collider2D* c) { return c && c->created_ && c->isActiveAndEnabled(); }
 
+bool World::sendPastHold(GameObject& receiver, const std::string& method, const Arg& arg) {
+  return receiver.deliver(method, arg, false);
+}
+
 void World::dropContacts(const Collider2D& c) {
   ++phaseChanges_;
   contacts_.drop(c);

@@ -53,6 +53,13 @@ class AudioBackend {
   virtual void update(double unscaledTime) = 0;
 };
 
+/// A text file read in the player's language (AssetStore::text).
+struct TextAsset {
+  std::string path;      // as authored: "text/terms.txt"
+  std::string language;  // the folder it was read from: "en"
+  std::string text;
+};
+
 /// A loaded template (the parsed description of one object tree).
 struct ObjectTemplate {
   std::string file;
@@ -69,6 +76,9 @@ class AssetStore {
   virtual SpritePtr sprite(const std::string& path, std::string& error) = 0;
   virtual AudioClipPtr audio(const std::string& path, std::string& error) = 0;
   virtual TemplatePtr templ(const std::string& path, std::string& error) = 0;
+  /// A text a grown-up reads, in the player's language: "text/terms.txt" is read from
+  /// "text/<language>/terms.txt" for the first of the store's languages that has it. None by default.
+  virtual TextAssetPtr text(const std::string& path, std::string& error);
   /// Reads a file sceneFile() named (by default from the file system); false when it cannot.
   virtual bool readBytes(const std::string& file, std::string& out);
 };
@@ -224,6 +234,14 @@ class World {
   /// Called at the start of the task phase of every frame (the web client polls here).
   void addPoller(std::function<void()> fn) { pollers_.push_back(std::move(fn)); }
 
+  /// Looks at every message sent by name (GameObject::sendMessage: buttons, presses, animation events)
+  /// before it is delivered; returning true takes it, and it is not delivered. The runner holds a few
+  /// this way until a grown-up agrees (quitting, the privacy notice's tick). Null: every message goes.
+  using MessageHold = std::function<bool(GameObject& receiver, const std::string& method, const Arg& arg)>;
+  void setMessageHold(MessageHold hold) { hold_ = std::move(hold); }
+  /// Delivers a message as sendMessage() does, past the hold: one that was held and is now let through.
+  bool sendPastHold(GameObject& receiver, const std::string& method, const Arg& arg = {});
+
   /// Forgets the collider's contacts on both sides, without an exit (it is disabled or going away);
   /// its next contact starts with an enter.
   void dropContacts(const Collider2D& c);
@@ -290,6 +308,7 @@ class World {
   std::vector<Ref<Component>> taskOwners_;
   Contacts contacts_;
   std::vector<std::function<void()>> pollers_;
+  MessageHold hold_;
   std::map<std::type_index, void*> services_;
   std::vector<Component*> order_;
   // Typed views of order_, rebuilt with it.

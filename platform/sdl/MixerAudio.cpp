@@ -124,12 +124,27 @@ bool MixerAudio::started(const AudioSource& s) const {
   return it != voices_.end() && it->second.started && !it->second.stopped;
 }
 
+int MixerAudio::volumeOf(const Voice& v) const {
+  return v.source ? mixVolume(v.source->volume * groupVolume_[static_cast<int>(v.group)]) : MIX_MAX_VOLUME;
+}
+
+void MixerAudio::setGroupVolume(Group group, float volume) {
+  groupVolume_[static_cast<int>(group)] = std::clamp(volume, 0.0f, 1.0f);
+  // At once, also while held: a sound held by the parents' corner comes back at its new volume.
+  for (auto& [key, v] : voices_) {
+    if (!v.source || !v.started || v.stopped || !open_ || !chunkOf(v.clip)) continue;
+    int vol = volumeOf(v);
+    if (vol != v.volume) Mix_Volume(channelOf(*key), v.volume = vol);
+  }
+}
+
 void MixerAudio::start(Voice& v, int channel) {
   v.started = true;
   v.startedAt = now_;
   Mix_Chunk* chunk = chunkOf(v.clip);
   if (!open_ || !chunk) return;  // a clip without decoded sound still keeps its time
-  v.volume = v.source ? mixVolume(v.source->volume) : MIX_MAX_VOLUME;
+  if (v.source && groupOf_) v.group = groupOf_(*v.source);
+  v.volume = volumeOf(v);
   Mix_Volume(channel, v.volume);
   if (Mix_PlayChannel(channel, chunk, v.loop ? -1 : 0) < 0)
     Log::line(std::string("Audio: cannot play ") + (v.clip ? v.clip->name : "") + ": " + Mix_GetError());
@@ -224,7 +239,7 @@ void MixerAudio::update(double unscaledTime) {
     }
     v.heard += now_ - std::max(v.startedAt, now_ - dt);
     if (open_ && chunkOf(v.clip)) {
-      int vol = mixVolume(v.source->volume);
+      int vol = volumeOf(v);
       if (vol != v.volume) Mix_Volume(channelOf(*key), v.volume = vol);
     }
   }

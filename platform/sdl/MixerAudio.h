@@ -1,5 +1,6 @@
 // Sound output on SDL_mixer: one mixer channel per audio source, delayed plays, the global pause.
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -46,6 +47,14 @@ class MixerAudio : public AudioBackend {
 
   /// The app went to the background (or came back): holds every sound, apart from the game's pause.
   void setSuspended(bool suspended);
+
+  /// Volumes of the mixer's own, on top of each source's (the parents' corner turns the music, the
+  /// sound effects or the voice off here; the game's own sound rules never see them).
+  enum class Group { Effects, Music, Voice };
+  /// Which group a source plays in; unset, every source is an effect.
+  void setGroupOf(std::function<Group(const AudioSource&)> groupOf) { groupOf_ = std::move(groupOf); }
+  void setGroupVolume(Group group, float volume);
+  float groupVolume(Group group) const { return groupVolume_[static_cast<int>(group)]; }
   bool held() const { return paused_ || suspended_; }
 
   /// Every play, as RecordingAudio keeps them: object, clip name, unscaled time, delay, loop.
@@ -70,8 +79,10 @@ class MixerAudio : public AudioBackend {
     bool started = false;
     bool stopped = false;
     int volume = -1;  // what the channel was last given
+    Group group = Group::Effects;  // asked once, when it starts
   };
   int channelFor(const AudioSource& s);
+  int volumeOf(const Voice& v) const;
   void start(Voice& v, int channel);
   void applyHold();
 
@@ -85,6 +96,8 @@ class MixerAudio : public AudioBackend {
   double now_ = 0;
   bool paused_ = false;
   bool suspended_ = false;
+  std::function<Group(const AudioSource&)> groupOf_;
+  float groupVolume_[3] = {1, 1, 1};
 };
 
 }  // namespace eng::sdl

@@ -3,16 +3,18 @@
 
 "Intro" (the Play button of "Home") greets the child with the puppy waving from its background (the only
 puppy on the screen) beside the big play button, and shows the terms popup
-"TermOfUse1" when the remote policy switch asks for it (always, without the services object). Its OK
+"TermOfUse1" when the remote policy switch asks for it (always, without the services object): the terms
+of use as text a grown-up reads, in the player's language, scrolled by a drag. Its OK
 loads "HomeLoading"; its cross puts it away, and the big play button behind it goes on the same way. The
-privacy button (online, switched on) opens the second popup, "TermOfUse2", with the maker's privacy page.
+privacy button (online, switched on) opens the second popup, "TermOfUse2", with the privacy notice and the
+maker's privacy page.
 "HomeLoading" is the start screen a first-time player reaches through the terms: the big play button opens
 level 0, the easiest (its success display leads on to level 1), the home button goes back to the menu.
 """
 import json, os, sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from shell import home_button, with_shell  # noqa: E402
+from shell import home_button, reading_text, with_shell  # noqa: E402
 from common import marks  # noqa: E402
 
 here = os.path.dirname(os.path.abspath(__file__))
@@ -37,15 +39,18 @@ def tap_button(name, art, at, target, message, order, radius=0.62):
         sprite(art, order), {"type": "CircleCollider2D", "radius": radius}, press(target, message)]}
 
 
-def terms_popup(name, card, buttons, active):
-    """A popup over the whole view: its shade takes every tap beside the card."""
+def terms_popup(name, text, buttons, active):
+    """A popup over the whole view: its shade takes every tap beside the page, the page holds the text
+    (scrolled by a drag) above its buttons."""
     children = [
         {"name": "Shade", "scale": [10.6, 6.6, 1], "components": [
             sprite("art/dim.svg", POPUP_ORDER), {"type": "BoxCollider2D", "size": [1, 1]}]},
-        {"name": "Card", "position": [0, 0.25, 0], "layout": marks("watch"), "components": [sprite(card, POPUP_ORDER + 1)]},
+        {"name": "Card", "position": [0, -0.05, 0], "layout": marks("watch"),
+         "components": [sprite("art/shell_page.svg", POPUP_ORDER + 1)]},
+        reading_text(f"{name}/Text", text, (-0.25, 0.45), (7.4, 3.5), POPUP_ORDER + 2),
     ]
     for bname, art, x, method in buttons:
-        children.append(tap_button(bname, art, (x, -1.25), name, method, POPUP_ORDER + 2))
+        children.append(tap_button(bname, art, (x, -2.0), name, method, POPUP_ORDER + 2))
     o = {"name": name, "layout": marks("modal"), "components": [{"type": "TermOfUse", "lumo": 0}], "children": children}
     if not active:
         o["active"] = False
@@ -72,11 +77,11 @@ intro = [
     {"name": "IntroPolicy", "components": [
         {"type": "RemoteControlPolicy", "BtPrivacy": "PrivacyLayer/PrivacyButton",
          "PopUpPolicy_destroy": "TermOfUse1", "PopUpPolicy2_dontDestroy": "TermOfUse2"}]},
-    terms_popup("TermOfUse1", "art/shell_terms.svg", [
+    terms_popup("TermOfUse1", "text/terms.txt", [
         ("Page", "art/shell_link.svg", -1.7, "OpenLinkHome"),
         ("Ok", "art/shell_yes.svg", 0, "PressOK"),
         ("Close", "art/shell_no.svg", 1.7, "ClosePopup")], True),
-    terms_popup("TermOfUse2", "art/shell_card.svg", [
+    terms_popup("TermOfUse2", "text/privacy.txt", [
         ("Page", "art/shell_link.svg", -1.0, "OpenLinkHome"),
         ("Close", "art/shell_no.svg", 1.0, "ClosePopup")], False),
 ]

@@ -130,13 +130,15 @@ def changer(kind, item, at):
         {"type": "CreatAnimation", "animation": puff(kind, at), "timeAni": PUFF_TIME, "item": item}]}
 
 
-# The end menus, shown by the last choice while online: beside the puppy, clear of the buttons.
+# The end menus, shown by the last choice while online: beside the puppy, clear of the buttons, each
+# marked "Ad" and drawn in its frame whatever the server sends, below the corner buttons.
 end_menus = {"name": "EndMenus", "children": [
-    {"name": "PromoACEnd", "position": [-4.05, 1.5, 0], "active": False, "children": [
+    {"name": "PromoACEnd", "position": [-4.05, 0.9, 0], "active": False, "children": [
         {"name": "Back", "components": [sprite("art/shell_tile_bg.svg", 30, enabled=False)]},
         {"name": "Game", "components": [
             sprite(None, 31), {"type": "BoxCollider2D", "size": [1.28, 1.28], "enabled": False},
-            {"type": "AppInAppAds", "isFirst": False, "renderBG": "EndMenus/PromoACEnd/Back"}]}]},
+            {"type": "AppInAppAds", "isFirst": False, "renderBG": "EndMenus/PromoACEnd/Back"},
+            {"type": "AdMark", "fitSize": [1.28, 1.28]}]}]},
     dict(end_picture("EndMenus/xmlEnd", (-4.05, -0.6), 0.58, 31), active=False)]}
 
 objects = [

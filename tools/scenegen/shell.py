@@ -59,7 +59,8 @@ def _tile(name, at):
     return {"name": name, "position": [at[0], at[1], 0], "scale": [1.15, 1.15, 1], "components": [
         _sprite(None, DIALOG_ORDER + 3),
         {"type": "BoxCollider2D", "size": [1.28, 1.28]},
-        {"type": "AppInAppAdsZoneB"}]}
+        {"type": "AppInAppAdsZoneB"},
+        {"type": "AdMark", "fitSize": [1.28, 1.28]}]}
 
 
 def quit_dialog():
@@ -98,6 +99,29 @@ def sound_toggle(at, order=40):
         {"type": "CircleCollider2D", "radius": 0.6},
         {"type": "SoundSetting", "sprite_music": "art/shell_sound_on.svg",
          "sprite_nomusic": "art/shell_sound_off.svg"}]}
+
+
+def reading_text(path, asset, at, size, order, unit=1.0):
+    """A text a grown-up reads (`asset`: "text/terms.txt", in the player's language) in a box of `size`
+    centred at `at`: a title line, wrapped paragraphs, scrolled by a drag anywhere in the box, with a
+    thumb at its right edge showing how far it is read. `unit` is the layer's scale: 1 in the scene,
+    100 on a control layer (layer pixels). `path` is the object's path from the scene root."""
+    name = path.split("/")[-1]
+    w, h = size
+    track_x = w / 2 + 0.2 * unit
+    return {"name": name, "position": [at[0], at[1], 0], "components": [
+        {"type": "TextRenderer", "textAsset": asset, "sortingOrder": order, "fontSize": round(0.2 * unit, 3),
+         "titleSize": round(0.3 * unit, 3), "boldHeadings": True, "wrapWidth": w, "viewHeight": h, "color": [0.2, 0.15, 0.12, 1]},
+        # The drag area reaches over the thumb, so a finger on the bar scrolls too.
+        {"type": "BoxCollider2D", "size": [w + 0.6 * unit, h], "offset": [0.2 * unit, 0]},
+        {"type": "DragScroll", "content": path, "thumb": f"{path}/Thumb",
+         "thumbTop": round(h / 2 - 0.4 * unit, 3), "thumbBottom": round(-h / 2 + 0.4 * unit, 3)}],
+        "children": [
+        # The track's art is 3.4 units high.
+        {"name": "Track", "position": [track_x, 0, 0], "scale": [unit, round(h / 3.4, 4), 1],
+         "components": [_sprite("art/scroll_track.svg", order)]},
+        {"name": "Thumb", "position": [track_x, round(h / 2 - 0.4 * unit, 3), 0], "scale": [unit, unit, 1],
+         "components": [_sprite("art/scroll_thumb.svg", order + 1)]}]}
 
 
 def with_shell(objects, banner=False, sound_at=None):

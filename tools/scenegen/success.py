@@ -1,7 +1,8 @@
 """The success display every level ends on, shared by the level generators: a spotlight keeps the puppy
 (as the child left it: clean, painted, dressed) bright beside the card, confetti falls over both, and
 the level's spoken line follows the success sound. On the side away from the card, clear of the puppy,
-stand the maker's end picture and a zone-ACEnd promotion tile; both stay hidden while offline. Its shade
+stand the maker's end picture and a zone-ACEnd promotion tile, each marked "Ad" and never over a button;
+both stay hidden while offline. Its shade
 takes every tap that is not on its own buttons, so nothing of the level answers under it. Imported, not
 run."""
 import os, sys
@@ -43,8 +44,9 @@ def end_picture(path, at, size, order):
         {"type": "XmlImage", "isFirst": False, "myXmlImage": path + "/Picture"},
         {"type": "TweenPress2", "EnableCallback": True, "OJCallback": path, "MessageCallback": "gotoLink",
          "timeEff": 0.1}],
+        # Drawn in its frame whatever size the server sends, with the game's "Ad" mark.
         "children": [{"name": "Picture", "scale": [size, size, 1], "layout": marks("watch"), "components": [
-            {"type": "SpriteRenderer", "sortingOrder": order}]}]}
+            {"type": "SpriteRenderer", "sortingOrder": order}, {"type": "AdMark", "fitSize": [3, 1.8]}]}]}
 
 
 def success_display(next_method=None, puppy=(-0.35, -0.79), extra_buttons=(), promos=True, line=None, card_side=None):
@@ -85,13 +87,15 @@ def success_display(next_method=None, puppy=(-0.35, -0.79), extra_buttons=(), pr
     # Beside the puppy on the side without the card: puppy art is 3.2 units across.
     far_x = max(-4.05, min(4.05, round(puppy[0] - side * 3.1, 3)))
     promo = [
-        {"name": "PromoACEnd", "position": [far_x, 1.55, 0], "children": [
+        # Below the corner buttons along the top.
+        {"name": "PromoACEnd", "position": [far_x, 0.9, 0], "children": [
             {"name": "Back", "components": [
                 {"type": "SpriteRenderer", "sprite": "art/shell_tile_bg.svg", "sortingOrder": 49, "enabled": False}]},
             {"name": "Game", "components": [
                 {"type": "SpriteRenderer", "sortingOrder": 50},
                 {"type": "BoxCollider2D", "size": [1.28, 1.28], "enabled": False},
-                {"type": "AppInAppAds", "isFirst": False, "renderBG": "Success/PromoACEnd/Back"}]}]},
+                {"type": "AppInAppAds", "isFirst": False, "renderBG": "Success/PromoACEnd/Back"},
+                {"type": "AdMark", "fitSize": [1.28, 1.28]}]}]},
         end_picture("Success/xmlEnd", (far_x, -0.75), 0.62, 50),
     ]
     if promos:
