@@ -71,6 +71,9 @@ TouchAnswers::Answer TouchAnswers::answerFor(eng::Vec2 p, eng::GameObject** wrap
             if (wrapper) *wrapper = d.get();
             return Answer::Hold;
           }
+      // Any other button too acts on its release: the touch leaves a quiet sparkle meanwhile.
+      for (const char* type : {"ButtonControl", "TweenPress", "TweenPress2"})
+        if (target->getByType(type)) return Answer::Touch;
       return Answer::None;
     }
   }
@@ -111,6 +114,9 @@ void TouchAnswers::answer(eng::Vec2 p) {
       return;
     case Answer::Hold:
       wobble(*wrapper, Kind::Hold);
+      return;
+    case Answer::Touch:
+      spawnAt(sparkle, p);
       return;
     case Answer::Giggle:
       bouncePuppy(present(success.get()) ? Kind::HappyBounce : Kind::Bounce);

@@ -1,8 +1,8 @@
 // An answer to every touch, so that a small child never meets silence: poking the puppy gives a giggle,
 // little hearts and a bounce (a happy one once the level is done), a thing that is not live yet wiggles
 // and says a soft "not yet", and a tap on nothing leaves a sparkle at the finger. What the game answers
-// itself (a live tool, a button) is left to it; a live button that acts on its release sinks a little
-// under the finger meanwhile.
+// itself (a live tool, a button) is left to it; a button acts on its release, so meanwhile a live choice
+// button sinks a little under the finger and any other leaves a quiet sparkle there.
 //
 // Passive steps have their colliders off, so the answers look at the drawn pictures. They move only
 // wrappers: parent objects that the scene puts above the puppy and the items, at rest until poked, so
@@ -52,8 +52,9 @@ class TouchAnswers : public eng::Component {
   void onDisable() override;
   void onDestroy() override;
 
-  enum class Answer { None, Giggle, NotYet, Sparkle, Hold };
-  /// What a press at `p` gets: None when the game answers it itself, Hold for a live dimmed button.
+  enum class Answer { None, Giggle, NotYet, Sparkle, Hold, Touch };
+  /// What a press at `p` gets: None when the game answers it itself, Hold for a live dimmed button,
+  /// Touch (a quiet sparkle) for another button, which acts on its release.
   Answer answerFor(eng::Vec2 p, eng::GameObject** wrapper) const;
 
  private:

@@ -50,6 +50,9 @@ const char* kScene = R"({"objects": [
       {"type": "SpriteRenderer", "sprite": "art/play7_btn_ball.svg", "sortingOrder": 20, "color": [1, 0.9, 0.8, 1]},
       {"type": "CircleCollider2D", "radius": 0.7, "enabled": false},
       {"type": "TweenPress2", "timeEff": 0.08}]}]},
+  {"name": "Knob", "position": [-3.5, 2], "components": [
+    {"type": "SpriteRenderer", "sprite": "art/btn_home.svg", "sortingOrder": 40},
+    {"type": "CircleCollider2D", "radius": 0.5}, {"type": "TweenPress2", "timeEff": 0.08}]},
   {"name": "Success", "active": false}
 ]})";
 
@@ -119,7 +122,9 @@ INSTANTIATE_TEST_SUITE_P(Presses, PressTest,
                                            Press{"ButtonNotLive", {3.5f, 1.5f}, "not_yet", {"ButtonWrap"}, false},
                                            Press{"LiveTool", {3.5f, -1.5f}, "", {}, false},
                                            Press{"Nothing", {1, -2.2f}, "tink", {}, true},
-                                           Press{"PassiveTarget", {0, 2}, "tink", {}, true}),
+                                           Press{"PassiveTarget", {0, 2}, "tink", {}, true},
+                                           // It acts on the release: until then, a quiet sparkle.
+                                           Press{"LiveButton", {-3.5f, 2}, "", {}, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TouchAnswersTest, MashingThePuppyKeepsItBouncingButGigglesOnlyNowAndThen) {
