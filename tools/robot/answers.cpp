@@ -215,6 +215,25 @@ class Watch {
 
 }  // namespace
 
+game::RunOptions headlessRun(const std::string& scene, uint64_t seed) {
+  game::RunOptions o;
+  o.headless = true;
+  o.mute = true;
+  o.scene = scene;
+  o.dataDir = ":memory:";
+  o.grownUpGate = true;
+  o.seed = static_cast<long long>(seed);
+  return o;
+}
+
+int runQuietly(const game::RunOptions& o) {
+  std::ostringstream quiet;
+  std::streambuf* out = std::cout.rdbuf(quiet.rdbuf());
+  const int rc = game::runGame(o);
+  std::cout.rdbuf(out);
+  return rc;
+}
+
 AnswerFigures measureAnswers(const std::string& level, double seconds, double rate, uint64_t seed) {
   const fs::path source = GAME_SOURCE_ASSETS;
   std::vector<Line> lines;
@@ -238,22 +257,12 @@ AnswerFigures measureAnswers(const std::string& level, double seconds, double ra
     const fs::path file = tmp / "answers.script";
     std::ofstream(file) << script;
 
-    game::RunOptions o;
-    o.headless = true;
-    o.mute = true;
-    o.scene = level;
-    o.dataDir = ":memory:";
-    o.grownUpGate = true;
-    o.seed = static_cast<long long>(seed + c);
+    game::RunOptions o = headlessRun(level, seed + c);
     o.script = file.string();
     o.frames = static_cast<int>((start + seconds + 1) * kFps);
     Watch watch(start);
     o.afterFrame = [&](eng::World& w, bool held) { watch.frame(w, held); };
-    // The game echoes its log to standard output; only the figures go there.
-    std::ostringstream quiet;
-    std::streambuf* out = std::cout.rdbuf(quiet.rdbuf());
-    game::runGame(o);
-    std::cout.rdbuf(out);
+    runQuietly(o);
     ++fig.runs;
     fig.paused += watch.paused();
     for (const Press& p : watch.seen()) {

@@ -7,7 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "main/Runner.h"
+
 namespace robot {
+
+/// A run of the robot's: headless, silent, with the gate on, a store in memory, seeded.
+game::RunOptions headlessRun(const std::string& scene, uint64_t seed);
+/// Runs the game with its log echo kept off standard output, where only the figures go.
+int runQuietly(const game::RunOptions& o);
 
 struct AnswerFigures {
   int runs = 0;

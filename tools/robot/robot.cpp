@@ -8,8 +8,6 @@
 // Every run is seeded (--seed), so the same command prints the same figures.
 #include <CLI/CLI.hpp>
 #include <cstdio>
-#include <iostream>
-#include <sstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -103,20 +101,11 @@ struct RunFigures {
 void gameRun(const std::string& scene, double seconds, double rate, uint64_t seed, RunFigures& fig,
              const std::function<bool(eng::World&)>& watch) {
   eng::Log::clear();
-  game::RunOptions o;
-  o.headless = true;
-  o.mute = true;
-  o.scene = scene;
-  o.dataDir = ":memory:";
-  o.grownUpGate = true;
+  game::RunOptions o = robot::headlessRun(scene, seed);
   o.robot = rate;
-  o.seed = static_cast<long long>(seed);
   o.frames = static_cast<int>(seconds * 60);
   bool stopped = false;
   uint64_t frames = 0;
-  // The game echoes its log to standard output; here only the figures go there.
-  std::ostringstream quiet;
-  std::streambuf* out = std::cout.rdbuf(quiet.rdbuf());
   o.afterFrame = [&](eng::World& w, bool) {
     ++frames;
     if (stopped) return;
@@ -125,8 +114,7 @@ void gameRun(const std::string& scene, double seconds, double rate, uint64_t see
       w.service<eng::GameDevice>()->quit();  // ends the run at this frame's end
     }
   };
-  game::runGame(o);
-  std::cout.rdbuf(out);
+  robot::runQuietly(o);
   ++fig.runs;
   fig.seconds += static_cast<double>(frames) / 60;
   fig.gates += countPrefix("Grown-up gate: asks before");
