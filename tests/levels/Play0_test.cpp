@@ -19,21 +19,21 @@ TEST_F(Play0, TheBallGoesToThePuppyAndATapPlaysFetchToTheSuccessDisplay) {
   frame();
   EXPECT_EQ(h.playsOn("BGScreen").front(), "prompt.play0");
   // The hand shows the ball from the first frame; the ball is the only thing live.
-  EXPECT_TRUE(active("BallHint"));
-  EXPECT_TRUE(h.path("Ball")->get<eng::Collider2D>()->enabled());
-  EXPECT_FALSE(h.path("Puppy")->get<eng::Collider2D>()->enabled());
+  EXPECT_TRUE(active("BallHintPulse/BallHint"));
+  EXPECT_TRUE(h.path("BallWrap/Ball")->get<eng::Collider2D>()->enabled());
+  EXPECT_FALSE(h.path("PuppyWrap/Puppy")->get<eng::Collider2D>()->enabled());
 
-  ASSERT_TRUE(playUntil([&] { return h.path("Ball") == nullptr; }, 3)) << "the ball never reached the puppy";
-  EXPECT_TRUE(active("BallInMouth"));
-  EXPECT_TRUE(active("TapHint"));
+  ASSERT_TRUE(playUntil([&] { return h.path("BallWrap/Ball") == nullptr; }, 3)) << "the ball never reached the puppy";
+  EXPECT_TRUE(active("PuppyWrap/BallInMouth"));
+  EXPECT_TRUE(active("TapHintPulse/TapHint"));
   // Praised at once, though the level's prompt may still sound.
   ASSERT_TRUE(playUntil([&] { return praises("BallInMouth") == 1; }, 0.2f)) << "no praise for the ball";
-  EXPECT_TRUE(h.path("Puppy")->get<eng::Collider2D>()->enabled());
+  EXPECT_TRUE(h.path("PuppyWrap/Puppy")->get<eng::Collider2D>()->enabled());
 
   ASSERT_TRUE(playUntil([&] { return active("Toss"); }, 3)) << "the puppy was not tapped";
-  EXPECT_EQ(h.path("TapHint"), nullptr);
+  EXPECT_EQ(h.path("TapHintPulse/TapHint"), nullptr);
   h.step();
-  EXPECT_EQ(h.path("BallInMouth"), nullptr) << "the tossed ball is the only ball";
+  EXPECT_EQ(h.path("PuppyWrap/BallInMouth"), nullptr) << "the tossed ball is the only ball";
 
   ASSERT_TRUE(playUntil([&] { return active("Success"); }, 6)) << "fetch did not end in the success display";
   EXPECT_EQ(praises(), 1u) << "the catch is praised";
@@ -55,7 +55,7 @@ TEST_F(Play0, ThePuppyTakesNoTapBeforeItHasTheBall) {
   h.tap({-0.35f, -0.64f});
   h.run(1);
   EXPECT_FALSE(active("Toss"));
-  EXPECT_TRUE(active("BallHint"));
+  EXPECT_TRUE(active("BallHintPulse/BallHint"));
 }
 
 TEST_F(Play0, TheCornerButtonGoesHome) {

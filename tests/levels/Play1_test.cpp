@@ -15,26 +15,26 @@ TEST_F(Play1, TheScriptPlaysFromTheFirstFrameToTheSuccessDisplay) {
   frame();
   EXPECT_EQ(h.playsOn("BGScreen").front(), "prompt.play1");
 
-  ASSERT_TRUE(playUntil([&] { return h.path("Group1/Shampoo") == nullptr; }, 5)) << "the shampoo never reached the puppy";
-  EXPECT_TRUE(active("Group1/HeadFoam/Bubbles"));
+  ASSERT_TRUE(playUntil([&] { return h.path("Group1/ShampooWrap/Shampoo") == nullptr; }, 5)) << "the shampoo never reached the puppy";
+  EXPECT_TRUE(active("Group1/PuppyWrap/HeadFoam/Bubbles"));
 
   ASSERT_TRUE(playUntil([&] { return active("Group1/Suds"); }, 5)) << "the bubbles were not tapped";
-  ASSERT_TRUE(playUntil([&] { return h.path("Group1/Sponge")->get<eng::Collider2D>()->enabled(); }, 5))
+  ASSERT_TRUE(playUntil([&] { return h.path("Group1/SpongeWrap/Sponge")->get<eng::Collider2D>()->enabled(); }, 5))
       << "the sponge never became live";
   EXPECT_NEAR(h.path("Group1/Suds")->worldPosition().x, -0.35f, 1e-4);  // the glide's fixed end
   EXPECT_NEAR(h.path("Group1/Suds")->worldPosition().y, -0.79f, 1e-4);
-  EXPECT_EQ(h.path("Group1/PuppySad"), nullptr);
+  EXPECT_EQ(h.path("Group1/PuppyWrap/PuppySad"), nullptr);
 
   ASSERT_TRUE(playUntil([&] { return active("Group2"); }, 15)) << "the mud was not rubbed off";
   ASSERT_TRUE(playUntil([&] { return h.path("Group1") == nullptr; }, 3)) << "the bath group did not leave";
 
-  ASSERT_TRUE(playUntil([&] { return h.path("Group2/Towel")->get<eng::Collider2D>()->enabled(); }, 15))
+  ASSERT_TRUE(playUntil([&] { return h.path("Group2/TowelWrap/Towel")->get<eng::Collider2D>()->enabled(); }, 15))
       << "the collar was not painted in";
   ASSERT_TRUE(playUntil([&] { return active("Success"); }, 20)) << "the ears were not dried";
   EXPECT_EQ(h.playsOn("BGScreen").back(), "success");
   // Both ears show their finished picture.
-  EXPECT_EQ(h.path("Group2/EarLeft")->get<eng::SpriteRenderer>()->sprite->name, "art/star.svg");
-  EXPECT_EQ(h.path("Group2/EarRight")->get<eng::SpriteRenderer>()->sprite->name, "art/star.svg");
+  EXPECT_EQ(h.path("Group2/PuppyWrap/EarLeft")->get<eng::SpriteRenderer>()->sprite->name, "art/star.svg");
+  EXPECT_EQ(h.path("Group2/PuppyWrap/EarRight")->get<eng::SpriteRenderer>()->sprite->name, "art/star.svg");
 
   // Each release logged its coverage: the mud down to 2 or less, the collar up to 99.5 or more.
   std::vector<double> coverage;
@@ -76,14 +76,15 @@ TEST_F(Play1, TheSuccessDisplayRainsConfettiBesideTheBrightPuppyAndGoesHome) {
 
 TEST_F(Play1, ToolsAreLiveOnlyWhenTheirStepComes) {
   frame();
-  EXPECT_TRUE(h.path("Group1/Shampoo")->get<eng::Collider2D>()->enabled());
-  EXPECT_FALSE(h.path("Group1/Sponge")->get<eng::Collider2D>()->enabled());
-  // Dragging the sponge before its step does nothing: it stays home.
+  EXPECT_TRUE(h.path("Group1/ShampooWrap/Shampoo")->get<eng::Collider2D>()->enabled());
+  EXPECT_FALSE(h.path("Group1/SpongeWrap/Sponge")->get<eng::Collider2D>()->enabled());
+  // Dragging the sponge before its step does nothing: it stays home (it only wiggles "not yet", in its
+  // wrapper).
   h.press({3.7f, 0.9f});
   h.step();
   h.moveTo({0, 0});
   h.step(10);
-  EXPECT_NEAR(h.path("Group1/Sponge")->worldPosition().x, 3.7f, 1e-4);
+  EXPECT_NEAR(h.path("Group1/SpongeWrap/Sponge")->localPosition().x, 3.7f, 1e-4);
   h.release();
   h.step();
 }

@@ -8,7 +8,7 @@
 
 namespace {
 
-const char* kItems[] = {"Items/Brush", "Items/Comb", "Items/Bow"};
+const char* kItems[] = {"Items/BrushWrap/Brush", "Items/CombWrap/Comb", "Items/BowWrap/Bow"};
 
 struct Play4 : test::LevelPlay {
   Play4() : LevelPlay("Play4") {}
@@ -31,7 +31,7 @@ TEST_F(Play4, TheScriptFindsEveryItemAndReachesTheSuccessDisplay) {
   frame();
   EXPECT_EQ(h.playsOn("BGScreen").front(), "prompt.play4");
   EXPECT_EQ(liveItems(), 1);
-  EXPECT_TRUE(active("Table/Hand"));
+  EXPECT_TRUE(active("Table/HandPulse/Hand"));
 
   for (int left = 2; left >= 0; --left) {
     ASSERT_TRUE(playUntil([&] { return itemsLeft() == left; }, 12)) << left + 1 << " items were still to find";
@@ -46,7 +46,7 @@ TEST_F(Play4, TheScriptFindsEveryItemAndReachesTheSuccessDisplay) {
   std::vector<std::string> plays = h.playsOn("BGScreen");
   EXPECT_EQ(count(plays, "sparkle"), 3);  // each item reaching its place
   EXPECT_EQ(count(plays, "success"), 1);
-  EXPECT_EQ(h.path("Puppy")->get<eng::SpriteRenderer>()->sprite->name, "art/puppy_happy.svg");
+  EXPECT_EQ(h.path("PuppyWrap/Puppy")->get<eng::SpriteRenderer>()->sprite->name, "art/puppy_happy.svg");
   // The sparkles of the spawned pictures have removed themselves.
   EXPECT_EQ(h.find("Sparkles"), nullptr);
 
@@ -78,13 +78,16 @@ TEST_F(Play4, OnlyThePickedItemCanBeDragged) {
     if (!h.path(p)->get<eng::Collider2D>()->enabled()) still = p;
   ASSERT_NE(still, nullptr);
   eng::Vec3 home = h.path(still)->worldPosition();
+  eng::Vec3 place = h.path(still)->localPosition();
   h.press(home.xy());
   h.step();
   h.moveTo({0, 0});
   h.step(10);
-  EXPECT_EQ(h.path(still)->worldPosition(), home);
+  // It only wiggles where it lies ("not yet"), in its wrapper.
+  EXPECT_EQ(h.path(still)->localPosition(), place);
   h.release();
-  h.step();
+  h.step(40);
+  EXPECT_EQ(h.path(still)->worldPosition(), home);
 }
 
 }  // namespace

@@ -12,9 +12,9 @@ namespace {
 struct Play6 : test::LevelPlay {
   Play6() : LevelPlay("Play6") {}
   int mouth() { return h.path("Moon/Mouth")->get<eng::Animator>()->getInteger("state"); }
-  int puppyState() { return h.path("Puppy")->get<eng::Animator>()->getInteger("state"); }
+  int puppyState() { return h.path("PuppyWrap/Puppy")->get<eng::Animator>()->getInteger("state"); }
   bool puppyAt(eng::Vec2 p) {
-    eng::Vec3 q = h.path("Puppy")->worldPosition();
+    eng::Vec3 q = h.path("PuppyWrap/Puppy")->worldPosition();
     return std::abs(q.x - p.x) < 1e-3f && std::abs(q.y - p.y) < 1e-3f;
   }
   float dustAlpha() { return h.path("DustyBook")->get<eng::SpriteRenderer>()->color.a; }
@@ -33,14 +33,14 @@ TEST_F(Play6, TheStoryIsReadAndTheLightGoesOutToTheSuccessDisplay) {
   // The dusty storybook waits on the rug with a hand at it; the story waits for it.
   ASSERT_TRUE(active("DustyBook"));
   EXPECT_TRUE(h.path("DustyBook")->get<eng::Collider2D>()->enabled());
-  EXPECT_TRUE(active("DustyBook/Hand"));
+  EXPECT_TRUE(active("DustyBook/HandPulse/Hand"));
   EXPECT_FALSE(active("Book"));
   EXPECT_FALSE(active("Duster"));
 
   // The tap starts the dusting: the hand goes, the puppy hops over, the duster flutters on the book and
   // the dust fades; a second tap finds no collider.
   ASSERT_TRUE(playUntil([&] { return active("Duster"); }, 2)) << "the dusty book was not tapped";
-  EXPECT_EQ(h.path("DustyBook/Hand"), nullptr);
+  EXPECT_EQ(h.path("DustyBook/HandPulse/Hand"), nullptr);
   EXPECT_FALSE(h.path("DustyBook")->get<eng::Collider2D>()->enabled());
   EXPECT_EQ(puppyState(), 2);
   eng::Vec3 duster = h.path("Duster")->worldPosition(), book = h.path("DustyBook")->worldPosition();
@@ -76,12 +76,12 @@ TEST_F(Play6, TheStoryIsReadAndTheLightGoesOutToTheSuccessDisplay) {
 
   ASSERT_TRUE(playUntil([&] { return active("Night"); }, 3)) << "the switch was not tapped";
   EXPECT_FALSE(active("Lamp/Switch"));
-  EXPECT_EQ(h.path("Lamp/Switch/Hand"), nullptr);
+  EXPECT_EQ(h.path("Lamp/Switch/HandPulse/Hand"), nullptr);
   ASSERT_TRUE(playUntil([&] { return active("Success"); }, 4)) << "night did not end in the success display";
   EXPECT_FALSE(active("Book"));
   EXPECT_TRUE(active("ClosedBook"));
   EXPECT_FALSE(active("LampGlow"));  // the light went out
-  EXPECT_EQ(h.path("Puppy")->get<eng::SpriteRenderer>()->sprite->name, "art/puppy_happy.svg");
+  EXPECT_EQ(h.path("PuppyWrap/Puppy")->get<eng::SpriteRenderer>()->sprite->name, "art/puppy_happy.svg");
   std::vector<std::string> plays = h.playsOn("BGScreen");
   EXPECT_NE(std::find(plays.begin(), plays.end(), "success"), plays.end());
 
@@ -93,7 +93,7 @@ TEST_F(Play6, TheStoryIsReadAndTheLightGoesOutToTheSuccessDisplay) {
 
 TEST_F(Play6, TheDustyBookWaitsForItsTapWithItsHandShowing) {
   h.run(12);
-  ASSERT_TRUE(active("DustyBook/Hand"));
+  ASSERT_TRUE(active("DustyBook/HandPulse/Hand"));
   EXPECT_FALSE(active("Book"));
   EXPECT_FALSE(active("Duster"));
   // A tap near the book's corner is on it too: the whole book is the target.

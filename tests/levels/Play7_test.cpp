@@ -14,26 +14,26 @@ struct Play7 : test::LevelPlay {
 
 TEST_F(Play7, TheScriptDressesThePuppyStepByStepToTheSuccessDisplay) {
   frame();
-  EXPECT_FALSE(active("Puppy/Hat"));
-  EXPECT_TRUE(live("Buttons/HatButton"));
-  EXPECT_FALSE(live("Buttons/CollarButton"));
-  EXPECT_FALSE(live("Buttons/BallButton"));
+  EXPECT_FALSE(active("PuppyWrap/Puppy/Hat"));
+  EXPECT_TRUE(live("Buttons/HatButtonWrap/HatButton"));
+  EXPECT_FALSE(live("Buttons/CollarButtonWrap/CollarButton"));
+  EXPECT_FALSE(live("Buttons/BallButtonWrap/BallButton"));
 
-  ASSERT_TRUE(playUntil([&] { return active("Puppy/Hat"); }, 3)) << "the hat button did not dress the puppy";
-  EXPECT_EQ(index("Puppy/Hat"), 1);
+  ASSERT_TRUE(playUntil([&] { return active("PuppyWrap/Puppy/Hat"); }, 3)) << "the hat button did not dress the puppy";
+  EXPECT_EQ(index("PuppyWrap/Puppy/Hat"), 1);
   int praises = 0;
   for (auto& c : h.playsOn("BGScreen")) praises += c.rfind("praise", 0) == 0;
   EXPECT_GE(praises, 1) << "no praise for the hat";
-  ASSERT_TRUE(playUntil([&] { return live("Buttons/CollarButton"); }, 2)) << "the collar button never lit";
+  ASSERT_TRUE(playUntil([&] { return live("Buttons/CollarButtonWrap/CollarButton"); }, 2)) << "the collar button never lit";
 
-  ASSERT_TRUE(playUntil([&] { return index("Puppy/Hat") == 2; }, 3)) << "the second tap did not change the hat";
-  ASSERT_TRUE(playUntil([&] { return active("Puppy/Collar"); }, 3));
+  ASSERT_TRUE(playUntil([&] { return index("PuppyWrap/Puppy/Hat") == 2; }, 3)) << "the second tap did not change the hat";
+  ASSERT_TRUE(playUntil([&] { return active("PuppyWrap/Puppy/Collar"); }, 3));
   // The tag hangs from the collar and changes with it.
-  EXPECT_TRUE(active("Puppy/Tag"));
-  EXPECT_EQ(index("Puppy/Tag"), 1);
-  ASSERT_TRUE(playUntil([&] { return live("Buttons/BallButton"); }, 2)) << "the ball button never lit";
+  EXPECT_TRUE(active("PuppyWrap/Puppy/Tag"));
+  EXPECT_EQ(index("PuppyWrap/Puppy/Tag"), 1);
+  ASSERT_TRUE(playUntil([&] { return live("Buttons/BallButtonWrap/BallButton"); }, 2)) << "the ball button never lit";
 
-  ASSERT_TRUE(playUntil([&] { return active("Puppy/Ball"); }, 3));
+  ASSERT_TRUE(playUntil([&] { return active("PuppyWrap/Puppy/Ball"); }, 3));
   EXPECT_TRUE(h.logged("aaa"));
   // Offline (no services object): the end menus stay away, the success display still comes.
   EXPECT_FALSE(active("EndMenus/PromoACEnd"));

@@ -18,17 +18,17 @@ struct Play8 : test::LevelPlay {
 TEST_F(Play8, EveryActivityTheChildHasMetLeadsToTheLastSuccessDisplay) {
   frame();
   EXPECT_EQ(h.playsOn("BGScreen").front(), "prompt.play8");
-  EXPECT_TRUE(active("SpongeHint"));
-  EXPECT_TRUE(live("Sponge"));
-  EXPECT_FALSE(live("Brush"));
-  EXPECT_FALSE(live("Gift"));
+  EXPECT_TRUE(active("SpongeHintPulse/SpongeHint"));
+  EXPECT_TRUE(live("SpongeWrap/Sponge"));
+  EXPECT_FALSE(live("BrushWrap/Brush"));
+  EXPECT_FALSE(live("GiftWrap/Gift"));
 
-  ASSERT_TRUE(playUntil([&] { return live("Brush"); }, 14)) << "the mud was not rubbed off";
-  EXPECT_TRUE(active("BrushHint"));
+  ASSERT_TRUE(playUntil([&] { return live("BrushWrap/Brush"); }, 14)) << "the mud was not rubbed off";
+  EXPECT_TRUE(active("BrushHintPulse/BrushHint"));
   EXPECT_EQ(praises(), 1u);
-  ASSERT_TRUE(playUntil([&] { return live("Gift"); }, 12)) << "the hat was not painted in";
+  ASSERT_TRUE(playUntil([&] { return live("GiftWrap/Gift"); }, 12)) << "the hat was not painted in";
   EXPECT_EQ(praises(), 2u);
-  ASSERT_TRUE(playUntil([&] { return h.path("Gift") == nullptr; }, 6)) << "the present never reached the puppy";
+  ASSERT_TRUE(playUntil([&] { return h.path("GiftWrap/Gift") == nullptr; }, 6)) << "the present never reached the puppy";
   ASSERT_TRUE(playUntil([&] { return praises("Cheer") == 1; }, 0.2f)) << "no praise for the present";
   EXPECT_TRUE(live("OpenGift"));
   ASSERT_TRUE(playUntil([&] { return active("Medal"); }, 3)) << "the present was not tapped";
@@ -62,7 +62,7 @@ TEST_F(Play8, ThePresentWaitsForTheSpongeAndTheBrush) {
   h.step(10);
   h.release();
   h.step();
-  EXPECT_NEAR(h.path("Gift")->worldPosition().x, 3.35f, 1e-4);
+  EXPECT_NEAR(h.path("GiftWrap/Gift")->localPosition().x, 3.35f, 1e-4);  // it only wiggles, in its wrapper
   EXPECT_FALSE(active("OpenGift"));
 }
 

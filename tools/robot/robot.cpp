@@ -3,17 +3,17 @@
 //   robot gate   chance passes of the gate per answered sum, and over ten hours of mashing
 //   robot quit   whether mashing quits the game from "Home" and with the quit dialog up
 //   robot mute   whether mashing any level mutes the game
-//   robot all    all three
+//   robot answers  whether every press in a level gets an answer within six frames (tools/robot/answers.h)
+//   robot all    all four
 // Every run is seeded (--seed), so the same command prints the same figures.
 #include <CLI/CLI.hpp>
 #include <cstdio>
-#include <iostream>
-#include <sstream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "main/Robot.h"
+#include "tools/robot/answers.h"
 #include "main/Runner.h"
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
@@ -101,20 +101,11 @@ struct RunFigures {
 void gameRun(const std::string& scene, double seconds, double rate, uint64_t seed, RunFigures& fig,
              const std::function<bool(eng::World&)>& watch) {
   eng::Log::clear();
-  game::RunOptions o;
-  o.headless = true;
-  o.mute = true;
-  o.scene = scene;
-  o.dataDir = ":memory:";
-  o.grownUpGate = true;
+  game::RunOptions o = robot::headlessRun(scene, seed);
   o.robot = rate;
-  o.seed = static_cast<long long>(seed);
   o.frames = static_cast<int>(seconds * 60);
   bool stopped = false;
   uint64_t frames = 0;
-  // The game echoes its log to standard output; here only the figures go there.
-  std::ostringstream quiet;
-  std::streambuf* out = std::cout.rdbuf(quiet.rdbuf());
   o.afterFrame = [&](eng::World& w, bool) {
     ++frames;
     if (stopped) return;
@@ -123,8 +114,7 @@ void gameRun(const std::string& scene, double seconds, double rate, uint64_t see
       w.service<eng::GameDevice>()->quit();  // ends the run at this frame's end
     }
   };
-  game::runGame(o);
-  std::cout.rdbuf(out);
+  robot::runQuietly(o);
   ++fig.runs;
   fig.seconds += static_cast<double>(frames) / 60;
   fig.gates += countPrefix("Grown-up gate: asks before");
@@ -160,6 +150,14 @@ int main(int argc, char** argv) {
                     app.add_subcommand("mute", "does mashing a level mute the game"), app.get_subcommand("all")}) {
     cmd->add_option("--runs", runs, "runs of each kind")->check(CLI::PositiveNumber);
     cmd->add_option("--seconds", seconds, "seconds of mashing in each run")->check(CLI::PositiveNumber);
+  }
+  double stageSeconds = 30;
+  bool misses = false;
+  for (auto* cmd : {app.add_subcommand("answers", "does every press in a level get an answer within six frames"),
+                    app.get_subcommand("all")}) {
+    cmd->add_option("--stage-seconds", stageSeconds, "seconds of mashing from each stage of a level")
+        ->check(CLI::PositiveNumber);
+    cmd->add_flag("--misses", misses, "list every press without a fresh answer");
   }
   CLI11_PARSE(app, argc, argv);
   const std::string cmd = app.get_subcommands().front()->get_name();
@@ -235,6 +233,33 @@ int main(int argc, char** argv) {
       printRuns((scene + ":").c_str(), f);
       std::printf("  %-22s %d runs left for Home\n", "", f.leftLevel);
     }
+  }
+  if (cmd == "answers" || cmd == "all") {
+    std::printf("answers, the robot (%.2f events/s) with the gate on, headless, %.0f s from each stage of each level "
+                "(its script played to there):\n",
+                rate, stageSeconds);
+    robot::AnswerFigures all;
+    auto pct = [](uint64_t n, uint64_t of) { return of ? 100.0 * static_cast<double>(n) / static_cast<double>(of) : 0; };
+    for (int level = 0; level <= 8; ++level) {
+      const std::string scene = "Play" + std::to_string(level);
+      robot::AnswerFigures f =
+          robot::measureAnswers(scene, stageSeconds, rate, seed + static_cast<uint64_t>(level) * 1000003u);
+      std::printf("  %-7s %2d stages, %4llu presses in play (%llu under the quit dialog or the gate left out): %5.1f %% "
+                  "answered, %5.1f %% by a sound or a picture that stood still\n",
+                  (scene + ":").c_str(), f.runs, static_cast<unsigned long long>(f.presses),
+                  static_cast<unsigned long long>(f.paused), pct(f.answered, f.presses), pct(f.fresh, f.presses));
+      if (misses)
+        for (auto& m : f.misses) std::printf("    %s\n", m.c_str());
+      all.runs += f.runs;
+      all.presses += f.presses;
+      all.answered += f.answered;
+      all.fresh += f.fresh;
+      all.paused += f.paused;
+    }
+    std::printf("  every level: %llu presses, %.1f %% answered within 6 frames, %.1f %% by a sound or a picture that "
+                "stood still (goal: at least 95 %%)\n",
+                static_cast<unsigned long long>(all.presses), pct(all.answered, all.presses),
+                pct(all.fresh, all.presses));
   }
   return 0;
 }

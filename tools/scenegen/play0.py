@@ -14,6 +14,7 @@ from success import success_display  # noqa: E402
 from voice import PRAISE, clip  # noqa: E402
 from common import marks, obj, sprite  # noqa: E402
 from shell import home_button, with_shell  # noqa: E402
+from hints import DRAG, TAP, step, with_help  # noqa: E402
 
 here = os.path.dirname(os.path.abspath(__file__))
 out = os.path.join(here, "..", "..", "assets", "scenes", "Play0.json")
@@ -115,6 +116,9 @@ scene = {
         success,
     ],
 }
+# Help for a child who waits, and an answer to every touch. The ball in the puppy's mouth moves with it.
+with_help(scene["objects"], [step("Ball", DRAG, "hint.play0.ball", ["PuppyTarget"], hint="BallHint"), step("Puppy", TAP, "hint.play0.toss", hint="TapHint")],
+          puppies=[["Puppy", "BallInMouth"]], items=["Ball"])
 scene["objects"] = with_shell(scene["objects"])
 with open(out, "w") as f:
     json.dump(scene, f, indent=1)

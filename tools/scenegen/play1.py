@@ -18,6 +18,7 @@ from success import success_display  # noqa: E402
 from voice import PRAISE, clip  # noqa: E402
 from common import marks, obj, sprite  # noqa: E402
 from shell import home_button, with_shell  # noqa: E402
+from hints import DRAG, RUB, TAP, step, with_help  # noqa: E402
 
 here = os.path.dirname(os.path.abspath(__file__))
 out = os.path.join(here, "..", "..", "assets", "scenes", "Play1.json")
@@ -190,6 +191,17 @@ scene = {
 for o in scene["objects"]:
     if o["name"] == "Main Camera":
         o["tag"] = "MainCamera"
+# Help for a child who waits, and an answer to every touch. The puppy's layers in each group move with
+# it: the mud, the sad face and the foam on it in the bath, the collar and the ears when dressed.
+with_help(scene["objects"], [
+    step("Group1/Shampoo", DRAG, "hint.play1.shampoo", ["Group1/PuppyTarget"], hint="Group1/ShampooHint"),
+    step("Group1/HeadFoam/Bubbles", TAP, "hint.play1.bubbles", hint="Group1/TapHint"),
+    step("Group1/Sponge", RUB, "hint.play1.mud", ["Group1/Mud"], hint="Group1/SpongeHint"),
+    step("Group2/Brush", RUB, "hint.play1.collar", ["Group2/Collar"], hint="Group2/BrushHint", tip="Group2/Brush/Tip"),
+    step("Group2/Towel", DRAG, "hint.play1.ears", ["Group2/EarLeft", "Group2/EarRight"], hint="Group2/TowelHint"),
+], puppies=[["Puppy"], ["Group1/PuppySad", "Group1/Mud", "Group1/HeadFoam"],
+            ["Group2/CollarOutline", "Group2/Collar", "Group2/EarLeft", "Group2/EarRight"]],
+    items=["Group1/Shampoo", "Group1/Sponge", "Group2/Brush", "Group2/Towel"])
 scene["objects"] = with_shell(scene["objects"])
 with open(out, "w") as f:
     json.dump(scene, f, indent=1)

@@ -17,6 +17,7 @@ from success import success_display  # noqa: E402
 from voice import PRAISE, clip  # noqa: E402
 from common import marks, obj, sprite  # noqa: E402
 from shell import home_button, with_shell  # noqa: E402
+from hints import RUB, step, with_help  # noqa: E402
 
 here = os.path.dirname(os.path.abspath(__file__))
 out = os.path.join(here, "..", "..", "assets", "scenes", "Play2.json")
@@ -170,6 +171,16 @@ scene = {
         success,
     ],
 }
+# Help for a child who waits, and an answer to every touch. The chocolate and the bubbles sit on the
+# puppy in their own groups and bounce with it; the bubbles, and the working parts of the tools, only
+# watch for what they touch.
+with_help(scene["objects"], [
+    step("Group1/Sponge", RUB, "hint.play2.chocolate", ["Group1/Choco"], hint="Group1/SpongeHint"),
+    step("Group2/Cup", RUB, "hint.play2.bubbles", ["Group2/Bubbles"], hint="Group2/CupHint", tip="Group2/Cup/Splash"),
+    step("Group2/Toothbrush", RUB, "hint.play2.teeth", ["Crumbs"], hint="Group2/BrushHint", tip="Group2/Toothbrush/Bristles"),
+], puppies=[["Puppy", "Crumbs", "Teeth", "Shine"], ["Group1/Choco"], ["Group2/Bubbles"]],
+    items=["Group1/Sponge", "Group2/Cup", "Group2/Toothbrush"],
+    passive=["Group2/Bubbles", "Group1/Sponge/Scrub", "Group2/Cup/Splash", "Group2/Toothbrush/Bristles"])
 scene["objects"] = with_shell(scene["objects"])
 with open(out, "w") as f:
     json.dump(scene, f, indent=1)

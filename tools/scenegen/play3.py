@@ -22,6 +22,7 @@ from success import success_display  # noqa: E402
 from voice import PRAISE, clip  # noqa: E402
 from common import marks, obj, sprite  # noqa: E402
 from shell import home_button, with_shell  # noqa: E402
+from hints import DRAG, RUB, TAP, step, with_help  # noqa: E402
 
 here = os.path.dirname(os.path.abspath(__file__))
 out = os.path.join(here, "..", "..", "assets", "scenes", "Play3.json")
@@ -159,6 +160,13 @@ scene = {
         success,
     ],
 }
+# Help for a child who waits, and an answer to every touch. The cotton rubs each scrape in turn (they go
+# when clean); the plaster goes to each boo-boo whose ring is still there.
+with_help(scene["objects"], [
+    step("Cotton", RUB, "hint.play3.scrapes", [f"Puppy/helpObj{k + 1}" for k in range(4)], hint="CottonHint"),
+    step("Plaster", DRAG, "hint.play3.bandages", [f"Stage2Hints/Rings2/Ring{k + 1}" for k in range(4)], hint="Stage2Hints/PlasterHint"),
+    step("Jar", TAP, "hint.play3.jar", hint="JarHint"),
+], puppies=[["Puppy", "Rings1"], ["Stage2Hints/Rings2"]], items=["Cotton", "Plaster", "Jar"])
 scene["objects"] = with_shell(scene["objects"])
 with open(out, "w") as f:
     json.dump(scene, f, indent=1)

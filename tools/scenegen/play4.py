@@ -15,6 +15,7 @@ from success import success_display  # noqa: E402
 from voice import PRAISE, clip  # noqa: E402
 from common import marks, obj, sprite  # noqa: E402
 from shell import home_button, with_shell  # noqa: E402
+from hints import DRAG, step, with_help  # noqa: E402
 
 here = os.path.dirname(os.path.abspath(__file__))
 root = os.path.join(here, "..", "..")
@@ -153,6 +154,10 @@ scene = {
         success,
     ],
 }
+# Help for a child who waits, and an answer to every touch: the item the board asks for goes to its
+# place (the others are not live and wiggle); the places only watch for their items.
+with_help(scene["objects"], [step(f"Items/{n[0]}", DRAG, f"hint.play4.{n[0].lower()}", [f"Shelf/{n[0]}Place"], hint="Table/Hand") for n in ITEMS],
+          puppies=[["Puppy"]], items=[f"Items/{n[0]}" for n in ITEMS], passive=["Shelf"])
 scene["objects"] = with_shell(scene["objects"])
 with open(out, "w") as f:
     json.dump(scene, f, indent=1)

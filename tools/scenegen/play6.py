@@ -18,6 +18,7 @@ from success import success_display  # noqa: E402
 from voice import PRAISE, clip, length  # noqa: E402
 from common import marks, obj, sprite  # noqa: E402
 from shell import home_button, with_shell  # noqa: E402
+from hints import TAP, step, with_help  # noqa: E402
 
 here = os.path.dirname(os.path.abspath(__file__))
 out = os.path.join(here, "..", "..", "assets", "scenes", "Play6.json")
@@ -194,6 +195,9 @@ scene = {
         success_display("PlayGame7", puppy=PUPPY[:2], line="success.play6"),
     ],
 }
+# Help for a child who waits, and an answer to every touch.
+with_help(scene["objects"], [step("DustyBook", TAP, "hint.play6.dust", hint="DustyBook/Hand"), step("Lamp/Switch", TAP, "hint.play6.lamp", hint="Lamp/Switch/Hand")],
+          puppies=[["Puppy"]])
 scene["objects"] = with_shell(scene["objects"])
 with open(out, "w") as f:
     json.dump(scene, f, indent=1)

@@ -16,6 +16,7 @@ from success import success_display  # noqa: E402
 from voice import PRAISE, clip  # noqa: E402
 from common import marks, obj, sprite  # noqa: E402
 from shell import home_button, with_shell  # noqa: E402
+from hints import DRAG, RUB, TAP, step, with_help  # noqa: E402
 
 here = os.path.dirname(os.path.abspath(__file__))
 out = os.path.join(here, "..", "..", "assets", "scenes", "Play8.json")
@@ -149,6 +150,13 @@ scene = {
         success,
     ],
 }
+# Help for a child who waits, and an answer to every touch. The mud and the hat move with the puppy.
+with_help(scene["objects"], [
+    step("Sponge", RUB, "hint.play8.mud", ["Mud"], hint="SpongeHint"),
+    step("Brush", RUB, "hint.play8.hat", ["Hat"], hint="BrushHint", tip="Brush/Tip"),
+    step("Gift", DRAG, "hint.play8.gift", ["PuppyTarget"], hint="GiftHint"),
+    step("OpenGift", TAP, "hint.play8.open", hint="TapHint"),
+], puppies=[["Puppy", "Mud", "HatOutline", "Hat"]], items=["Sponge", "Brush", "Gift"])
 scene["objects"] = with_shell(scene["objects"])
 with open(out, "w") as f:
     json.dump(scene, f, indent=1)

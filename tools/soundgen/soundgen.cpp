@@ -718,6 +718,43 @@ Buffer splashIntro() {
   return oneShot(b, 0.5);
 }
 
+// The puppy's giggle when it is poked: quick "hee-hee" syllables, each a soft sung vowel falling a
+// little, with a breath of air at its start. `notes` are the syllables' pitches.
+Buffer giggle(const std::vector<int>& notes, uint32_t seed) {
+  Buffer b = silence(0.12 * notes.size() + 0.12);
+  const std::vector<Partial> vowel = {{1, 1, 1}, {2, 0.35, 1.2}, {3, 0.12, 1.5}, {4, 0.05, 2}};
+  for (size_t i = 0; i < notes.size(); ++i) {
+    const double at = 0.01 + 0.12 * i;
+    addTone(b, {.start = at,
+                .dur = 0.1,
+                .f0 = midi(notes[i]),
+                .f1 = midi(notes[i] - 2),
+                .glide = 1,
+                .gain = 1.0 - 0.08 * i,
+                .attack = 0.012,
+                .release = 0.04,
+                .vibratoHz = 11,
+                .vibratoCents = 35,
+                .partials = vowel});
+    addNoise(
+        b, at, 0.05, seed + static_cast<uint32_t>(i), 0.12, [](Biquad& f, double) { f.bandpass(2800, 1.2); },
+        [](double t) { return ease(t / 0.006) * ease((0.05 - t) / 0.03); });
+  }
+  return oneShot(b, 0.3);
+}
+
+Buffer giggle1() { return giggle({81, 79, 78, 76}, 91); }
+Buffer giggle2() { return giggle({79, 83, 81}, 95); }
+
+// A tiny soft "tink" for a tap on nothing, under the sparkle at the finger.
+Buffer tink() {
+  Buffer b = silence(0.2);
+  addTone(b, {.dur = 0.19, .f0 = midi(93), .attack = 0.002, .release = 0.06, .decay = 0.05, .partials = kBell});
+  addTone(b, {.start = 0.03, .dur = 0.16, .f0 = midi(100), .gain = 0.35, .attack = 0.002, .release = 0.05,
+              .decay = 0.04, .partials = kSine});
+  return oneShot(b, 0.22);
+}
+
 // ---- Files ---------------------------------------------------------------------------------------------------
 
 void putLe(std::string& out, uint32_t v, int bytes) {
@@ -803,6 +840,9 @@ const Sound kSounds[] = {
     {"not_yet.wav", notYet},
     {"splash_intro.wav", splashIntro},
     {"lullaby.wav", lullaby},
+    {"giggle1.wav", giggle1},
+    {"giggle2.wav", giggle2},
+    {"tink.wav", tink},
 };
 
 }  // namespace
