@@ -550,6 +550,125 @@ INSTANTIATE_TEST_SUITE_P(
                                    }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// ---- What a read-only run leaves behind ----------------------------------------------------------------
+
+/// Gives `dir` to the user asUnprivileged() runs as, so that it owns the store's folder there as a player does.
+void handToUnprivileged(const fs::path& dir) {
+  if (geteuid() == 0 && chown(dir.c_str(), 65534, 65534) != 0) throw std::runtime_error("chown failed");
+}
+
+constexpr fs::perms kReadOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+constexpr fs::perms kWritable = kReadOnly | fs::perms::owner_write;
+
+/// What the store files in `dir` are: names and owner-write bits, for the result line of a child.
+std::string listing(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    bool writable = (fs::status(e.path()).permissions() & fs::perms::owner_write) != fs::perms::none;
+    names.insert(e.path().filename().string() + (writable ? "" : "(ro)"));
+  }
+  std::string out;
+  for (const auto& n : names) out += (out.empty() ? "" : " ") + n;
+  return out;
+}
+
+/// Opens the store, writes `key`, and says what it read and whether it saved.
+std::string runOnce(const fs::path& dir, const std::string& key) {
+  Log::clear();
+  SqlitePrefStore store(dir);
+  std::string r = std::to_string(store.getInt("UnlockLevel1")) + std::to_string(store.getInt("UnlockLevel2"));
+  store.setInt(key, 1);
+  r += store.inMemory() ? " memory" : " file";
+  for (const auto& line : Log::lines()) r += " | " + line;
+  return r;
+}
+
+TEST_F(SqlitePrefStoreTest, AReadOnlyRunLeavesNothingThatStopsTheNextRunSaving) {
+  // A player's file made read-only for one run and writable again: the next run saves as before.
+  handToUnprivileged(dir_);
+  std::string out = asUnprivileged([&] {
+    std::string r;
+    { SqlitePrefStore store(dir_); store.setInt("UnlockLevel1", 1); }
+    fs::permissions(dir_ / SqlitePrefStore::kFileName, kReadOnly);
+    r += runOnce(dir_, "Scene") + "\n";
+    r += listing(dir_) + "\n";
+    fs::permissions(dir_ / SqlitePrefStore::kFileName, kWritable);
+    r += runOnce(dir_, "UnlockLevel2") + "\n";
+    r += runOnce(dir_, "Scene") + "\n";
+    return r;
+  });
+  std::istringstream lines(out);
+  std::string readOnlyRun, left, writableRun, nextRun;
+  std::getline(lines, readOnlyRun);
+  std::getline(lines, left);
+  std::getline(lines, writableRun);
+  std::getline(lines, nextRun);
+  EXPECT_EQ(readOnlyRun.substr(0, 9), "10 memory") << out;
+  EXPECT_EQ(left, "prefs.db(ro)") << "the read-only run made nothing beside the file: " << out;
+  EXPECT_EQ(writableRun, "10 file") << out;
+  EXPECT_EQ(nextRun, "11 file") << out;
+}
+
+struct LeftoverCase {
+  const char* name;
+  // Leaves a store with UnlockLevel1=1 in `dir` (owned by the running user) and the leftovers beside it.
+  std::function<void(const fs::path& dir)> prepare;
+};
+void PrintTo(const LeftoverCase& c, std::ostream* os) { *os << c.name; }
+
+class LeftoverTest : public TempDirTest, public ::testing::WithParamInterface<LeftoverCase> {};
+
+TEST_P(LeftoverTest, AWritableRunMakesItsOwnFilesWritableAgainAndSaves) {
+  handToUnprivileged(dir_);
+  std::string out = asUnprivileged([&] {
+    GetParam().prepare(dir_);
+    std::string r = runOnce(dir_, "UnlockLevel2") + "\n";
+    r += runOnce(dir_, "Scene") + "\n";
+    return r + listing(dir_);
+  });
+  std::istringstream lines(out);
+  std::string first, second, left;
+  std::getline(lines, first);
+  std::getline(lines, second);
+  std::getline(lines, left);
+  EXPECT_EQ(first.substr(0, 7), "10 file") << out;
+  EXPECT_NE(first.find("writable again"), std::string::npos) << "said once: " << out;
+  EXPECT_EQ(second, "11 file") << out;
+  EXPECT_EQ(left.find("(ro)"), std::string::npos) << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, LeftoverTest,
+    ::testing::Values(
+        LeftoverCase{"WhatSqliteLeavesAfterReadingAReadOnlyFile",
+                     [](const fs::path& dir) {
+                       { SqlitePrefStore store(dir); store.setInt("UnlockLevel1", 1); }
+                       // An earlier version read the read-only file like this, and SQLite made its log and
+                       // index beside it with the file's own mode.
+                       const fs::path file = dir / SqlitePrefStore::kFileName;
+                       fs::permissions(file, kReadOnly);
+                       sqlite3* db = nullptr;
+                       sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+                       sqlite3_exec(db, "SELECT count(*) FROM prefs", nullptr, nullptr, nullptr);
+                       sqlite3_close(db);
+                       fs::permissions(file, kWritable);
+                     }},
+        LeftoverCase{"ALogHoldingTheLastWritesLeftReadOnly",
+                     [](const fs::path& dir) {
+                       // Copied while the store was open: its last write is only in the log.
+                       fs::path live = dir / "live";
+                       fs::create_directories(live);
+                       SqlitePrefStore store(live);
+                       store.setInt("UnlockLevel1", 1);
+                       for (const auto& e : fs::directory_iterator(live)) {
+                         fs::copy_file(e.path(), dir / e.path().filename());
+                         if (e.path().filename() != SqlitePrefStore::kFileName)
+                           fs::permissions(dir / e.path().filename(), kReadOnly);
+                       }
+                       fs::remove_all(live);
+                     }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- A writer killed mid-way -----------------------------------------------------------------------------
 
 TEST_F(SqlitePrefStoreTest, WriterKilledMidWayLosesNoCompletedWrite) {
