@@ -360,6 +360,13 @@ SqlitePrefStore::Fault SqlitePrefStore::writeAll(std::string& reason) {
 
 SqlitePrefStore::Fault SqlitePrefStore::faultOf(int rc, std::string& reason) const {
   reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+  // SQLite says "disk I/O error" when a full disk stops its log's index growing or a sync: the system's
+  // error tells them apart from a failing disk.
+  const int sysErr = db_ ? sqlite3_system_errno(db_) : 0;
+  if ((rc & 0xff) == SQLITE_FULL ||
+      (((rc & 0xff) == SQLITE_IOERR || (rc & 0xff) == SQLITE_CANTOPEN) && (sysErr == ENOSPC || sysErr == EDQUOT))) {
+    reason = "the disk is full";
+  }
   return isDamage(rc) ? Fault::Damaged : Fault::Unusable;
 }
 

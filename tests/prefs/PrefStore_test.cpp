@@ -669,6 +669,116 @@ INSTANTIATE_TEST_SUITE_P(
                      }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// ---- A full disk ------------------------------------------------------------------------------------------
+
+/// SQLite's own file layer with the disk taken away: every call goes to the real files in the temporary folder,
+/// except the one a full disk fails, which fails as the kernel makes it fail (ENOSPC).
+class FullDisk {
+ public:
+  enum class Fails { Write, Index };
+
+  explicit FullDisk(Fails fails) {
+    fails_ = fails;
+    real_ = sqlite3_vfs_find(nullptr);
+    vfs_ = *real_;
+    vfs_.zName = "full-disk";
+    vfs_.szOsFile = static_cast<int>(sizeof(File)) + real_->szOsFile;
+    vfs_.xOpen = &open;
+    vfs_.xGetLastError = [](sqlite3_vfs*, int, char*) { return ENOSPC; };
+    methods_ = {};
+    methods_.iVersion = 2;  // no memory-mapped reads
+    methods_.xClose = [](sqlite3_file* f) {
+      int rc = realOf(f)->pMethods->xClose(realOf(f));
+      f->pMethods = nullptr;
+      return rc;
+    };
+    methods_.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 at) {
+      return realOf(f)->pMethods->xRead(realOf(f), b, n, at);
+    };
+    methods_.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 at) {
+      // What SQLite's own layer answers when write() says ENOSPC.
+      if (fails_ == Fails::Write) return SQLITE_FULL;
+      return realOf(f)->pMethods->xWrite(realOf(f), b, n, at);
+    };
+    methods_.xTruncate = [](sqlite3_file* f, sqlite3_int64 n) { return realOf(f)->pMethods->xTruncate(realOf(f), n); };
+    methods_.xSync = [](sqlite3_file* f, int flags) { return realOf(f)->pMethods->xSync(realOf(f), flags); };
+    methods_.xFileSize = [](sqlite3_file* f, sqlite3_int64* n) { return realOf(f)->pMethods->xFileSize(realOf(f), n); };
+    methods_.xLock = [](sqlite3_file* f, int l) { return realOf(f)->pMethods->xLock(realOf(f), l); };
+    methods_.xUnlock = [](sqlite3_file* f, int l) { return realOf(f)->pMethods->xUnlock(realOf(f), l); };
+    methods_.xCheckReservedLock = [](sqlite3_file* f, int* out) {
+      return realOf(f)->pMethods->xCheckReservedLock(realOf(f), out);
+    };
+    methods_.xFileControl = [](sqlite3_file* f, int op, void* arg) {
+      return realOf(f)->pMethods->xFileControl(realOf(f), op, arg);
+    };
+    methods_.xSectorSize = [](sqlite3_file* f) { return realOf(f)->pMethods->xSectorSize(realOf(f)); };
+    methods_.xDeviceCharacteristics = [](sqlite3_file* f) {
+      return realOf(f)->pMethods->xDeviceCharacteristics(realOf(f));
+    };
+    methods_.xShmMap = [](sqlite3_file* f, int region, int size, int extend, void volatile** out) {
+      // What a real 40 KiB tmpfs gave a store's first open: the log's index cannot grow.
+      if (fails_ == Fails::Index && extend) return SQLITE_IOERR_SHMSIZE;
+      return realOf(f)->pMethods->xShmMap(realOf(f), region, size, extend, out);
+    };
+    methods_.xShmLock = [](sqlite3_file* f, int at, int n, int flags) {
+      return realOf(f)->pMethods->xShmLock(realOf(f), at, n, flags);
+    };
+    methods_.xShmBarrier = [](sqlite3_file* f) { realOf(f)->pMethods->xShmBarrier(realOf(f)); };
+    methods_.xShmUnmap = [](sqlite3_file* f, int del) { return realOf(f)->pMethods->xShmUnmap(realOf(f), del); };
+    sqlite3_vfs_register(&vfs_, 1);
+  }
+  ~FullDisk() { sqlite3_vfs_unregister(&vfs_); }
+  FullDisk(const FullDisk&) = delete;
+  FullDisk& operator=(const FullDisk&) = delete;
+
+ private:
+  struct File {
+    sqlite3_file base;
+  };
+  static sqlite3_file* realOf(sqlite3_file* f) { return reinterpret_cast<sqlite3_file*>(reinterpret_cast<File*>(f) + 1); }
+  static int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
+    int rc = real_->xOpen(real_, name, realOf(f), flags, outFlags);
+    f->pMethods = realOf(f)->pMethods ? &methods_ : nullptr;
+    return rc;
+  }
+
+  static inline Fails fails_;
+  static inline sqlite3_vfs* real_ = nullptr;
+  static inline sqlite3_vfs vfs_{};
+  static inline sqlite3_io_methods methods_{};
+};
+
+class FullDiskTest : public TempDirTest, public ::testing::WithParamInterface<FullDisk::Fails> {};
+
+TEST_P(FullDiskTest, SaysTheDiskIsFullAndLosesNothing) {
+  { SqlitePrefStore store(dir_); store.setInt("UnlockLevel1", 1); }
+  {
+    FullDisk full(GetParam());
+    SqlitePrefStore store(dir_);
+    store.setInt("UnlockLevel2", 1);
+    EXPECT_EQ(store.getInt("UnlockLevel1"), 1);
+    EXPECT_EQ(store.getInt("UnlockLevel2"), 1) << "kept for the run";
+    ASSERT_EQ(Log::lines().size(), 1u) << testing::PrintToString(Log::lines());
+    EXPECT_NE(Log::lines()[0].find("(the disk is full)"), std::string::npos) << Log::lines()[0];
+  }
+  SqlitePrefStore reopened(dir_);
+  EXPECT_EQ(reopened.getInt("UnlockLevel1"), 1);
+  EXPECT_FALSE(reopened.inMemory());
+  EXPECT_TRUE(asideFiles(dir_).empty());
+}
+
+std::string failsName(const ::testing::TestParamInfo<FullDisk::Fails>& info) {
+  switch (info.param) {
+    case FullDisk::Fails::Write: return "WriteFails";
+    case FullDisk::Fails::Index: return "IndexCannotGrow";
+  }
+  return "";
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, FullDiskTest,
+                         ::testing::Values(FullDisk::Fails::Write, FullDisk::Fails::Index),
+                         failsName);
+
 // ---- A writer killed mid-way -----------------------------------------------------------------------------
 
 TEST_F(SqlitePrefStoreTest, WriterKilledMidWayLosesNoCompletedWrite) {
