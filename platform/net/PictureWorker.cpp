@@ -64,6 +64,9 @@ void PictureWorker::startLane() {
   lane_ = std::make_shared<Lane>();
   lane_->thread = std::thread(
       [](std::shared_ptr<Lane> lane) {
+        struct ThreadEnd {
+          ~ThreadEnd() { endDecoderThread(); }
+        } threadEnd;
         for (;;) {
           JobPtr job;
           {

@@ -622,6 +622,8 @@ std::string checkPicture(const void* data, size_t size, const PictureLimits& lim
 
 void initPictureDecoders() { initDecoders(); }
 
+void endDecoderThread() { SDL_TLSCleanup(); }
+
 PictureResult decodePicture(const void* data, size_t size, const PictureLimits& limits) {
   if (std::string e = checkPicture(data, size, limits); !e.empty()) return {nullptr, std::move(e)};
   PictureFormat format = sniffPictureFormat(data, size);

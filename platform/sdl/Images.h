@@ -49,6 +49,10 @@ PictureResult decodePicture(const void* data, size_t size, const PictureLimits& 
 /// Loads the decoder libraries; call on the game thread before decoding elsewhere.
 void initPictureDecoders();
 
+/// Frees what the decoders keep for the calling thread (SDL's error text of a failed decode). A thread
+/// that is not SDL's own calls it as it ends; SDL frees it only for the threads it started.
+void endDecoderThread();
+
 /// Rasterises SVG text at `pixelsPerUnit`: the SVG's own size counts as 100 pixels per unit,
 /// so 100 gives its natural size and 50 half of it. The size is read from the SVG's header and
 /// checked against `limits` before anything is rasterised.

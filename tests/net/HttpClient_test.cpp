@@ -38,6 +38,13 @@ class Served : public ::testing::Test {
     });
     std::string png = nettest::readFile(*dir / "good.png");
     nettest::writeFile(*dir / "broken.png", png.substr(0, 60));
+    // Whole files whose data the decoder refuses: they fail on the worker, not in the check before it.
+    std::string damaged = png;
+    damaged[damaged.find("IDAT") + 4] ^= 0x55;
+    nettest::writeFile(*dir / "damaged.png", damaged);
+    std::string jpg = nettest::readFile(*dir / "good.jpg");
+    jpg[jpg.find("\xff\xc0") + 4] = 7;  // a sample precision no decoder takes
+    nettest::writeFile(*dir / "damaged.jpg", jpg);
     server = new devsrv::DevServer(dir->path());
     ASSERT_TRUE(server->start()) << server->error();
   }
@@ -171,6 +178,8 @@ const PictureCase kPictureCases[] = {
   {"TooManyBytes",  "/noise.png",   kFewBytes,      "picture file too large",                      0,  0,  false},
   {"NotAPicture",   "/hello.txt",   kDefaultLimits, "not a PNG or JPEG picture",                   0,  0,  false},
   {"DoesNotDecode", "/broken.png",  kDefaultLimits, "picture does not decode",                     0,  0,  false},
+  {"DamagedPng",    "/damaged.png", kDefaultLimits, "picture does not decode",                     0,  0,  false},
+  {"DamagedJpeg",   "/damaged.jpg", kDefaultLimits, "picture does not decode",                     0,  0,  false},
   {"Missing",       "/missing.png", kDefaultLimits, "HTTP status 404",                             0,  0,  false},
 };
 // clang-format on
