@@ -60,11 +60,8 @@ std::string formatNumber(double v) {
     if (!mant.empty() && mant.back() == '.') mant.pop_back();
   }
   if (mant == "-0") mant = "0";
-  if (!exp.empty()) {
-    // "1e+07" reads as "1E+07" in the game's logs.
-    std::string digits = exp.substr(2);
-    exp = std::string("E") + exp[1] + digits;
-  }
+  // "1e+07" reads as "1E+07" in the game's logs.
+  if (!exp.empty()) exp[0] = 'E';
   return mant + exp;
 }
 
