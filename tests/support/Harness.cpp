@@ -33,7 +33,7 @@ Harness::Harness()
       assets(rt->assets),
       prefs(*rt->prefs),
       device(rt->device),
-      audio(rt->world.recordingAudio()) {
+      sounds(rt->world.silentAudio()) {
   eng::Log::setEcho(false);
   eng::Log::setCapture(true);
   eng::Log::clear();
@@ -92,7 +92,7 @@ std::vector<std::string> Harness::tryLoadJson(const std::string& text, const std
 
 std::vector<std::string> Harness::playsOn(const std::string& object) const {
   std::vector<std::string> r;
-  for (auto& p : audio.plays())
+  for (auto& p : sounds.plays())
     if (p.object == object) r.push_back(p.clip);
   return r;
 }
