@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "platform/core/Log.h"
@@ -12,7 +13,7 @@
 
 namespace eng::net {
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 struct PictureWorker::Job {
   std::string bytes;
@@ -20,8 +21,9 @@ struct PictureWorker::Job {
   // Written by the worker before `decoded` is set; read by the game thread only after.
   PictureResult result;
   std::atomic<bool> decoded{false};
-  std::atomic<int64_t> startedNs{0};  // 0 until the worker begins it
+  std::atomic<bool> begun{false};  // set by the worker as it takes the job
   // Game thread only.
+  std::optional<SteadyClock::time_point> seenBegun;  // when a poll first found it begun
   bool done = false;
   TexturePtr texture;
   std::string error;
@@ -77,7 +79,7 @@ void PictureWorker::startLane() {
             lane->queue.pop_front();
             lane->current = job;
           }
-          job->startedNs.store(Clock::now().time_since_epoch().count(), std::memory_order_release);
+          job->begun.store(true, std::memory_order_release);
           PictureResult r = decodePicture(job->bytes.data(), job->bytes.size(), job->limits);
           job->result = std::move(r);
           job->decoded.store(true, std::memory_order_release);
@@ -146,10 +148,11 @@ void PictureWorker::abandonLane() {
   lane_->wake.notify_one();
 }
 
+SteadyClock::time_point PictureWorker::now() const { return clock_ ? clock_() : SteadyClock::now(); }
+
 std::vector<PictureWorker::JobPtr> PictureWorker::poll() {
   std::vector<JobPtr> finished;
-  const int64_t now = Clock::now().time_since_epoch().count();
-  const int64_t limit = std::chrono::duration_cast<Clock::duration>(timeout_).count();
+  const SteadyClock::time_point now = this->now();
   for (auto& job : jobs_) {
     if (job->done) continue;
     if (job->decoded.load(std::memory_order_acquire)) {
@@ -160,8 +163,8 @@ std::vector<PictureWorker::JobPtr> PictureWorker::poll() {
       job->bytes.shrink_to_fit();
       continue;
     }
-    int64_t started = job->startedNs.load(std::memory_order_acquire);
-    if (started != 0 && now - started > limit) {
+    if (!job->seenBegun && job->begun.load(std::memory_order_acquire)) job->seenBegun = now;
+    if (job->seenBegun && now - *job->seenBegun > timeout_) {
       job->done = true;
       job->error = "picture took too long to decode";
       // Only the worker stuck on this job is left behind; a job that a worker took just before it was

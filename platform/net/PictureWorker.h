@@ -3,6 +3,7 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,9 @@ namespace eng::net {
 
 class PictureWorker {
  public:
+  /// What a decode's time is measured on: the steady clock, or the game's time in a test.
+  using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
   /// A decode that runs longer than `timeout` is abandoned. A thread stuck inside a decoder
   /// cannot be stopped, only left behind; after `maxAbandoned` of them every further picture of
   /// the run is refused rather than leaving more threads behind.
@@ -30,8 +34,11 @@ class PictureWorker {
   JobPtr submit(std::string bytes, const PictureLimits& limits);
   /// Takes the job out of the queue, or leaves its running decode to be ignored.
   void drop(const JobPtr& job);
-  /// Finishes decoded jobs and abandons overdue ones; returns the jobs that became done.
+  /// Finishes decoded jobs and abandons overdue ones; returns the jobs that became done. A decode's
+  /// time runs from the first poll that finds it begun.
   std::vector<JobPtr> poll();
+  /// Measures decodes on `clock` from now on (empty: the steady clock). Read on the game thread only.
+  void setClock(Clock clock) { clock_ = std::move(clock); }
 
   static bool done(const Job& job);
   /// The texture of a done job; null when it failed (error() says why).
@@ -49,8 +56,11 @@ class PictureWorker {
   void startLane();
   void abandonLane();
 
+  std::chrono::steady_clock::time_point now() const;
+
   std::chrono::milliseconds timeout_;
   int maxAbandoned_;
+  Clock clock_;
   int abandoned_ = 0;
   std::shared_ptr<Lane> lane_;
   std::vector<JobPtr> jobs_;  // in submission order
