@@ -18,10 +18,16 @@ class PictureWorker {
   /// What a decode's time is measured on: the steady clock, or the game's time in a test.
   using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
+  /// The decoded pictures one worker may hold at once, in bytes: three of the largest pictures the limits
+  /// let through (2048 x 2048), or a whole-screen advert on the biggest tablet with room to spare.
+  static constexpr size_t kMemoryBudget = size_t{48} << 20;
+
   /// A decode that runs longer than `timeout` is abandoned. A thread stuck inside a decoder
   /// cannot be stopped, only left behind; after `maxAbandoned` of them every further picture of
-  /// the run is refused rather than leaving more threads behind.
-  PictureWorker(std::chrono::milliseconds timeout, int maxAbandoned);
+  /// the run is refused rather than leaving more threads behind. Decoded pictures count against
+  /// `memoryBudget` (width x height x 4 bytes) from the moment their decode is taken until the last
+  /// copy of their texture is let go; a picture that would pass it is refused.
+  PictureWorker(std::chrono::milliseconds timeout, int maxAbandoned, size_t memoryBudget = kMemoryBudget);
   /// Stops the worker. A decode still running is left to finish on its own, its result unused.
   ~PictureWorker();
   PictureWorker(const PictureWorker&) = delete;
@@ -29,6 +35,8 @@ class PictureWorker {
 
   struct Job;
   using JobPtr = std::shared_ptr<Job>;
+  /// The memory budget, shared with the jobs and textures that hold a part of it.
+  struct Budget;
 
   /// Queues the bytes for decoding (checked already). The job is done once poll() says so.
   JobPtr submit(std::string bytes, const PictureLimits& limits);
@@ -47,6 +55,8 @@ class PictureWorker {
 
   /// Jobs queued or decoding.
   size_t pending() const { return jobs_.size(); }
+  /// Bytes of the budget taken now: decodes under way and the textures still held.
+  size_t memoryInUse() const;
   int abandoned() const { return abandoned_; }
   /// True once maxAbandoned decodes have been left behind.
   bool stopped() const { return abandoned_ >= maxAbandoned_; }
@@ -62,6 +72,7 @@ class PictureWorker {
   int maxAbandoned_;
   Clock clock_;
   int abandoned_ = 0;
+  std::shared_ptr<Budget> budget_;  // shared with the jobs and textures that hold a part of it
   std::shared_ptr<Lane> lane_;
   std::vector<JobPtr> jobs_;  // in submission order
 };

@@ -620,6 +620,16 @@ std::string checkPicture(const void* data, size_t size, const PictureLimits& lim
   return {};
 }
 
+PictureSize decodedPictureSize(const void* data, size_t size, const PictureLimits& limits) {
+  auto declared = readPictureSize(data, size);
+  if (!declared) return {};
+  if (sniffPictureFormat(data, size) == PictureFormat::Svg) {
+    return fitInside(*declared, limits.fitWidth, limits.fitHeight);
+  }
+  if (declared->height == 0) declared->height = limits.maxHeight;
+  return *declared;
+}
+
 void initPictureDecoders() { initDecoders(); }
 
 void endDecoderThread() { SDL_TLSCleanup(); }
