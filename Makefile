@@ -9,8 +9,9 @@ ARGS ?=
 ARM_BUILD ?= build-arm64
 
 SHOTS ?= shots
+PACKAGE_BUILD ?= build-package
 
-.PHONY: play test build deps clean bench fuzz test-arm64 shots
+.PHONY: play test build deps clean bench fuzz test-arm64 shots package
 
 deps:
 	@tools/install-deps
@@ -38,8 +39,21 @@ test-arm64: build
 shots: build
 	@python3 tools/shots.py --game $(BUILD)/game --out $(SHOTS)
 
+# The Debian package (docs/packaging.md): a release build (optimised, warnings as errors, Debian's
+# hardening flags, no development server, no tests) packed as $(PACKAGE_BUILD)/quillamere_VERSION_ARCH.deb,
+# with the store screenshots its metainfo names in $(PACKAGE_BUILD)/screenshots/. dpkg-buildflags' -g and
+# -O2 are left out: the package is stripped and the release's own optimisation holds.
+buildflags = $(filter-out -g -O2,$(shell DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get $(1)))
+package: deps
+	cmake --preset package -B $(PACKAGE_BUILD) -DCMAKE_C_FLAGS="$(call buildflags,CFLAGS) $(call buildflags,CPPFLAGS)" \
+	  -DCMAKE_CXX_FLAGS="$(call buildflags,CXXFLAGS) $(call buildflags,CPPFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$(call buildflags,LDFLAGS)" >/dev/null
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	tools/package/make-deb $(PACKAGE_BUILD) $(PACKAGE_BUILD)
+	python3 tools/package/screenshots.py $(PACKAGE_BUILD)
+
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
 
 clean:
-	rm -rf $(BUILD) $(ARM_BUILD)
+	rm -rf $(BUILD) $(ARM_BUILD) $(PACKAGE_BUILD)

@@ -1,5 +1,7 @@
 #include "main/Runtime.h"
 
+#include <SDL.h>
+
 #include <filesystem>
 
 #include "platform/core/Log.h"
@@ -18,12 +20,30 @@ eng::net::ClientSettings clientSettings(const RuntimeOptions& opts) {
   s.caBundle = opts.caBundle;
   return s;
 }
+
+#ifndef __ANDROID__
+/// The data of an installed game (GAME_INSTALLED_ASSETS: from the executable's folder unless absolute),
+/// or empty when there is none, as for a game in its build folder.
+std::string installedAssets() {
+  std::filesystem::path dir = GAME_INSTALLED_ASSETS;
+  if (dir.is_relative()) {
+    char* base = SDL_GetBasePath();
+    if (!base) return {};
+    dir = std::filesystem::path(base) / dir;
+    SDL_free(base);
+  }
+  std::error_code ec;
+  return std::filesystem::is_directory(dir / "scenes", ec) ? dir.lexically_normal().string() : std::string();
+}
+#endif
 }  // namespace
 
 std::vector<std::string> Runtime::defaultAssetRoots() {
 #ifdef __ANDROID__
   return {""};  // relative paths: SDL's streams read them from the APK's assets
 #else
+  // Installed, the data beside the game is all there is: nothing is read from a build folder.
+  if (std::string installed = installedAssets(); !installed.empty()) return {installed};
   return {GAME_BUILD_ASSETS, GAME_SOURCE_ASSETS};
 #endif
 }
@@ -76,6 +96,10 @@ Runtime::Runtime(const RuntimeOptions& opts)
         opts.dataDir.empty() ? eng::defaultDataDir("quillamere") : std::filesystem::path(opts.dataDir);
     prefs = std::make_unique<eng::SqlitePrefStore>(dir);
   }
+
+  voice = std::make_unique<VoiceClips>(assets, *prefs,
+                                       opts.systemLanguages ? opts.systemLanguages : VoiceClips::Languages(systemLanguages));
+  assets.soundPath = [this](const std::string& path) { return voice->soundPath(path); };
 
   world.setAssets(&assets);
   world.setPhysics(&physics);

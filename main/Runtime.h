@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "main/GameIdentity.h"
+#include "main/VoiceClips.h"
 #include "platform/ads/Ads.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Config.h"
@@ -31,6 +32,8 @@ struct RuntimeOptions {
   std::string caBundle;
   /// Ad units and store identifiers of the run, applied when the runtime is made.
   GameIdentity identity;
+  /// The system's preferred languages, which the voice follows unless the player chose one; unset: SDL's.
+  VoiceClips::Languages systemLanguages;
 };
 
 class Runtime {
@@ -49,6 +52,8 @@ class Runtime {
   eng::FileAssetStore assets;
   eng::phys::Box2DPhysics physics;
   std::unique_ptr<eng::PrefStore> prefs;
+  /// Turns the spoken lines scenes name into the clips of the chosen language, or their tones.
+  std::unique_ptr<VoiceClips> voice;
   eng::net::HttpClient http;
   eng::GameDevice device;
   eng::AppConfig config;

@@ -5,8 +5,8 @@ what each writes with the file in the repository, so a generator and its output 
     check-generated.py REPO      exit status 1 and a line per file when they differ"""
 import filecmp, os, shutil, subprocess, sys, tempfile
 
-# What the generators read and write, copied as they stand.
-TREES = ["tools/scenegen", "assets/scenes", "assets/templates", "assets/art", "tests/scripts"]
+# What the generators read and write, copied as they stand (tools/voicegen: the spoken lines' lengths).
+TREES = ["tools/scenegen", "tools/voicegen", "assets/scenes", "assets/templates", "assets/art", "tests/scripts"]
 
 
 # Scripts made from the level scripts: they run after every other generator.

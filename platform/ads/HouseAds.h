@@ -34,8 +34,9 @@ struct HouseAdsConfig {
   /// arrives fitted to a screen that has changed since is fetched again for the new one.
   Vec2 screenSize{0, 0};
   /// The advertiser's link, which a tap on the interstitial's picture asks the device to open: the
-  /// house ads are the maker's own, so its page in the store. Empty: the picture opens nothing.
-  std::string interstitialLink = "market://search?q=pub:Tobbelwick";
+  /// house ads are the maker's own, so the runner passes its page in the store (GameIdentity).
+  /// Empty: the picture opens nothing.
+  std::string interstitialLink;
   /// Largest creative body. The maker's creatives are a few kilobytes; an SVG of this size can
   /// already take a long time to rasterise (the web client's decode time limit covers the rest).
   size_t maxCreativeBytes = 512u << 10;

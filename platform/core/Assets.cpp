@@ -159,7 +159,8 @@ SpritePtr FileAssetStore::sprite(const std::string& path, std::string& error) {
   return s;
 }
 
-AudioClipPtr FileAssetStore::audio(const std::string& path, std::string& error) {
+AudioClipPtr FileAssetStore::audio(const std::string& asked, std::string& error) {
+  const std::string path = soundPath ? soundPath(asked) : asked;
   if (auto it = clips_.find(path); it != clips_.end()) return it->second;
   std::string file = resolve(path);
   if (file.empty()) {

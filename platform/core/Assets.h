@@ -34,6 +34,9 @@ class FileAssetStore : public AssetStore {
       checkPacked;
   std::function<std::string(const std::string& packed, int width, int height, std::vector<Rgba8>& pixels)>
       unpackPixels;
+  /// What a scene's sound path plays, asked at every sound load: the runtime turns a spoken line into
+  /// the clip of the player's language or into its tone here. Unset: the path itself.
+  std::function<std::string(const std::string& path)> soundPath;
   /// Sound loading; by default only the length of a WAV file is read (enough for headless runs).
   std::function<AudioClipPtr(const std::string& file, std::string& err)> decodeAudio;
   /// Every file the store finds or reads goes through here (the runtime sets SDL's file streams, which

@@ -327,7 +327,9 @@ class HouseAdsPictureTest : public HouseAdsTest, public ::testing::WithParamInte
 
 TEST_P(HouseAdsPictureTest, APressAndReleaseOnThePictureAsksForTheAdvertisersLink) {
   eng::GameDevice device(true);
-  HouseAds ads(http, server.url("/"), onScreen());
+  HouseAdsConfig config;
+  config.interstitialLink = "market://search?q=pub:Tobbelwick";
+  HouseAds ads(http, server.url("/"), onScreen(config));
   ads.setDevice(&device);
   auto inter = ads.createInterstitial(kInterstitialUnit);
   inter->load(AdRequest{});
@@ -679,7 +681,7 @@ class HouseAdsInTheRunner : public HouseAdsTest {
 
   /// Runs the game with these script lines after "after scene AdShow"; returns, per frame of that scene
   /// from its first, whether the interstitial was up.
-  std::vector<bool> run(const std::string& lines, std::optional<bool> gate = std::nullopt) {
+  std::vector<bool> run(const std::string& lines, std::optional<bool> gate = std::nullopt, std::string serverUrl = "") {
     std::ofstream(dir + "/run.script") << "after scene AdShow\n" << lines;
     game::RunOptions o;
     o.headless = true;
@@ -688,7 +690,7 @@ class HouseAdsInTheRunner : public HouseAdsTest {
     o.frames = 60 * 20;
     o.dataDir = dir + "/data";
     o.assetRoots = {dir};
-    o.serverUrl = server.url("");
+    o.serverUrl = serverUrl.empty() ? server.url("") : serverUrl;
     o.script = dir + "/run.script";
     o.grownUpGate = gate;
     o.seed = 11;
@@ -701,6 +703,8 @@ class HouseAdsInTheRunner : public HouseAdsTest {
       up.push_back(w.service<eng::ads::AdsService>()->interstitialShowing());
       gateUp.push_back(gateShown);
       links = w.service<eng::GameDevice>()->openedLinks();
+      auto shown = dynamic_cast<HouseAds&>(*w.service<eng::ads::AdsService>()).overlay(w.screenSize());
+      if (shown.interstitial) decoded = {float(shown.interstitial->width()), float(shown.interstitial->height())};
       if (up.size() == 30) w.service<eng::Device>()->quit();
     };
     EXPECT_EQ(game::runGame(o), 0);
@@ -719,7 +723,24 @@ class HouseAdsInTheRunner : public HouseAdsTest {
   std::string dir;
   std::vector<bool> gateUp;
   std::vector<std::string> links;
+  eng::Vec2 decoded{0, 0};  // the shown interstitial's picture, in pixels
 };
+
+TEST_F(HouseAdsInTheRunner, TheFirstCreativesAreDecodedForTheScreenNotAtTheirDeclaredSize) {
+  // The ad manager asks for its creatives while the first scene starts, before anything is drawn.
+  std::string root = dir + "/server";
+  std::filesystem::create_directories(root + "/ads");
+  std::ofstream(root + "/ads/interstitial.svg")
+      << R"(<svg xmlns="http://www.w3.org/2000/svg" width="2048" height="2048">)"
+         R"(<rect width="2048" height="2048" fill="#8ac"/></svg>)";
+  devsrv::DevServer big{root};
+  ASSERT_TRUE(big.start()) << big.error();
+  std::vector<bool> up = run("", std::nullopt, big.url(""));
+  ASSERT_FALSE(up.empty());
+  EXPECT_TRUE(up[0]);
+  EXPECT_EQ(decoded.x, 600) << "a square creative fits the 1000 x 600 screen's height";
+  EXPECT_EQ(decoded.y, 600);
+}
 
 TEST_F(HouseAdsInTheRunner, TheCloseButtonWorksFromTheAdsFirstFrame) {
   // Shown in the scene's first frame; pressed in the second, released in the third.

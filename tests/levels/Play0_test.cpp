@@ -17,7 +17,7 @@ struct Play0 : test::LevelPlay {
 
 TEST_F(Play0, TheBallGoesToThePuppyAndATapPlaysFetchToTheSuccessDisplay) {
   frame();
-  EXPECT_EQ(h.playsOn("BGScreen").front(), "jingle_start");
+  EXPECT_EQ(h.playsOn("BGScreen").front(), "prompt.play0");
   // The hand shows the ball from the first frame; the ball is the only thing live.
   EXPECT_TRUE(active("BallHint"));
   EXPECT_TRUE(h.path("Ball")->get<eng::Collider2D>()->enabled());
@@ -26,7 +26,7 @@ TEST_F(Play0, TheBallGoesToThePuppyAndATapPlaysFetchToTheSuccessDisplay) {
   ASSERT_TRUE(playUntil([&] { return h.path("Ball") == nullptr; }, 3)) << "the ball never reached the puppy";
   EXPECT_TRUE(active("BallInMouth"));
   EXPECT_TRUE(active("TapHint"));
-  // Praised at once, though the start jingle may still sound.
+  // Praised at once, though the level's prompt may still sound.
   ASSERT_TRUE(playUntil([&] { return praises("BallInMouth") == 1; }, 0.2f)) << "no praise for the ball";
   EXPECT_TRUE(h.path("Puppy")->get<eng::Collider2D>()->enabled());
 

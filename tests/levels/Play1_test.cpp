@@ -11,9 +11,9 @@ struct Play1 : test::LevelPlay {
 };
 
 TEST_F(Play1, TheScriptPlaysFromTheFirstFrameToTheSuccessDisplay) {
-  // The start jingle, then each stage in the order a child meets them.
+  // The level's spoken prompt, then each stage in the order a child meets them.
   frame();
-  EXPECT_EQ(h.playsOn("BGScreen").front(), "jingle_start");
+  EXPECT_EQ(h.playsOn("BGScreen").front(), "prompt.play1");
 
   ASSERT_TRUE(playUntil([&] { return h.path("Group1/Shampoo") == nullptr; }, 5)) << "the shampoo never reached the puppy";
   EXPECT_TRUE(active("Group1/HeadFoam/Bubbles"));
@@ -44,10 +44,9 @@ TEST_F(Play1, TheScriptPlaysFromTheFirstFrameToTheSuccessDisplay) {
   EXPECT_LE(coverage[0], 2.0);
   EXPECT_GE(coverage[1], 99.5);
 
-  // Praise follows the success sound once it is over.
+  // The display says its line once the success sound is over.
   h.run(2.5f);
-  std::string last = h.playsOn("BGScreen").back();
-  EXPECT_EQ(last.rfind("praise", 0), 0u) << last;
+  EXPECT_EQ(h.playsOn("Success"), std::vector<std::string>{"success.play1"});
 
   // The next-level button launches level 2 through the loading scene.
   h.tap(at("Success/NextButton"));

@@ -17,7 +17,7 @@ struct Play2 : test::LevelPlay {
 
 TEST_F(Play2, TheScriptPlaysFromTheFirstFrameToTheSuccessDisplay) {
   frame();
-  EXPECT_EQ(h.playsOn("BGScreen").front(), "jingle_start");
+  EXPECT_EQ(h.playsOn("BGScreen").front(), "prompt.play2");
   EXPECT_TRUE(live("Group1/Sponge"));
   EXPECT_FALSE(live("Group2/Toothbrush"));
 
@@ -46,10 +46,9 @@ TEST_F(Play2, TheScriptPlaysFromTheFirstFrameToTheSuccessDisplay) {
   EXPECT_FALSE(h.path("Group2/Toothbrush")->get<eng::Collider2D>()->enabled());
   h.run(1);
   EXPECT_NEAR(h.path("Group2/Toothbrush")->worldPosition().x, 3.2f, 1e-4);
-  // Praise follows the success sound once it is over.
+  // The display says its line once the success sound is over.
   h.run(1.5f);
-  std::string last = h.playsOn("BGScreen").back();
-  EXPECT_EQ(last.rfind("praise", 0), 0u) << last;
+  EXPECT_EQ(h.playsOn("Success"), std::vector<std::string>{"success.play2"});
 
   // The next-level button launches level 3 through the loading scene.
   h.tap(at("Success/NextButton"));

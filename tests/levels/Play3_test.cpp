@@ -17,7 +17,7 @@ struct Play3 : test::LevelPlay {
 
 TEST_F(Play3, TheScriptPlaysFromTheFirstFrameToTheSuccessDisplay) {
   frame();
-  EXPECT_EQ(h.playsOn("BGScreen").front(), "jingle_start");
+  EXPECT_EQ(h.playsOn("BGScreen").front(), "prompt.play3");
   EXPECT_TRUE(live("Cotton"));
   EXPECT_FALSE(live("Plaster"));
   EXPECT_FALSE(live("Jar"));

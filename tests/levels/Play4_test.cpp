@@ -29,7 +29,7 @@ struct Play4 : test::LevelPlay {
 
 TEST_F(Play4, TheScriptFindsEveryItemAndReachesTheSuccessDisplay) {
   frame();
-  EXPECT_EQ(h.playsOn("BGScreen").front(), "jingle_start");
+  EXPECT_EQ(h.playsOn("BGScreen").front(), "prompt.play4");
   EXPECT_EQ(liveItems(), 1);
   EXPECT_TRUE(active("Table/Hand"));
 

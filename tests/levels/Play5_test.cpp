@@ -38,7 +38,7 @@ struct Play5 : test::LevelPlay {
 
 TEST_F(Play5, TheScriptPlaysFromTheFirstFrameToTheSuccessDisplay) {
   frame();
-  EXPECT_EQ(h.playsOn("BGScreen").front(), "jingle_start");
+  EXPECT_EQ(h.playsOn("BGScreen").front(), "prompt.play5");
   // Only the folded bib is there to play with, and it is not draggable yet.
   EXPECT_TRUE(active("Bib") && active("BibHand"));
   EXPECT_FALSE(active("Scoop"));

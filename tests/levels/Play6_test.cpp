@@ -24,10 +24,11 @@ struct Play6 : test::LevelPlay {
 
 TEST_F(Play6, TheStoryIsReadAndTheLightGoesOutToTheSuccessDisplay) {
   frame();
-  EXPECT_EQ(h.playsOn("BGScreen").front(), "jingle_start");
-  // The card narrates twice and hands over to the book.
-  ASSERT_TRUE(playUntil([&] { return h.path("Popup") == nullptr; }, 6)) << "the card never closed";
-  EXPECT_EQ(h.playsOn("Popup"), (std::vector<std::string>{"splash_intro", "sparkle"}));
+  // The card's narration opens the level: it says the prompt and what comes, whole, and hands over to
+  // the book.
+  EXPECT_TRUE(h.playsOn("BGScreen").empty());
+  ASSERT_TRUE(playUntil([&] { return h.path("Popup") == nullptr; }, 7)) << "the card never closed";
+  EXPECT_EQ(h.playsOn("Popup"), (std::vector<std::string>{"prompt.play6", "popup.play6.story"}));
 
   // The dusty storybook waits on the rug with a hand at it; the story waits for it.
   ASSERT_TRUE(active("DustyBook"));
@@ -63,9 +64,13 @@ TEST_F(Play6, TheStoryIsReadAndTheLightGoesOutToTheSuccessDisplay) {
   EXPECT_FALSE(active("Book/PicSheep"));
   ASSERT_TRUE(playUntil([&] { return active("Book/PicSheep"); }, 2));
   ASSERT_TRUE(playUntil([&] { return mouth() == 1; }, 2)) << "the moon never read";
-  EXPECT_EQ(h.playsOn("Moon"), std::vector<std::string>{"splash_intro"});
+  // The moon reads the bedtime story, its mouth moving for as long as the story lasts.
+  EXPECT_EQ(h.playsOn("Moon"), std::vector<std::string>{"story.play6"});
+  const eng::AudioClipPtr& story = h.path("Moon")->get<eng::AudioSource>()->clip;
+  EXPECT_GT(story->length, 30.0f);
   EXPECT_FALSE(active("Lamp/Switch"));
-  ASSERT_TRUE(playUntil([&] { return mouth() == 0; }, 3));
+  ASSERT_FALSE(playUntil([&] { return mouth() == 0; }, story->length - 0.1f)) << "the reading stopped early";
+  ASSERT_TRUE(playUntil([&] { return mouth() == 0; }, 0.2f)) << "the mouth moved on after the story";
   EXPECT_TRUE(active("Book/TheEnd"));
   ASSERT_TRUE(playUntil([&] { return active("Lamp/Switch"); }, 2)) << "the switch never showed";
 

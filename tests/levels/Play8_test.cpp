@@ -17,7 +17,7 @@ struct Play8 : test::LevelPlay {
 
 TEST_F(Play8, EveryActivityTheChildHasMetLeadsToTheLastSuccessDisplay) {
   frame();
-  EXPECT_EQ(h.playsOn("BGScreen").front(), "jingle_start");
+  EXPECT_EQ(h.playsOn("BGScreen").front(), "prompt.play8");
   EXPECT_TRUE(active("SpongeHint"));
   EXPECT_TRUE(live("Sponge"));
   EXPECT_FALSE(live("Brush"));

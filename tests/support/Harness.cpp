@@ -16,8 +16,9 @@ std::string makeTempDir() {
 }
 
 namespace {
-game::RuntimeOptions options(const std::string& temp) {
+game::RuntimeOptions options(const std::string& temp, std::vector<std::string> languages) {
   game::RuntimeOptions o;
+  o.systemLanguages = [languages] { return languages; };
   o.headless = true;
   o.dataDir = temp + "/data";
   o.assetRoots = {std::string(GAME_BINARY_DIR) + "/assets", std::string(GAME_TEST_DIR) + "/../assets",
@@ -26,9 +27,9 @@ game::RuntimeOptions options(const std::string& temp) {
 }
 }  // namespace
 
-Harness::Harness()
+Harness::Harness(std::vector<std::string> systemLanguages)
     : temp(makeTempDir()),
-      rt(std::make_unique<game::Runtime>(options(temp))),
+      rt(std::make_unique<game::Runtime>(options(temp, std::move(systemLanguages)))),
       world(rt->world),
       assets(rt->assets),
       prefs(*rt->prefs),

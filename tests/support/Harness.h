@@ -16,7 +16,9 @@ std::string makeTempDir();
 
 class Harness {
  public:
-  Harness();
+  /// `systemLanguages` are the system's preferred languages as the voice sees them, so that no test
+  /// depends on the machine's locale.
+  explicit Harness(std::vector<std::string> systemLanguages = {"en"});
   ~Harness();
 
   std::string temp;

@@ -12,6 +12,7 @@ import json, os, sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from success import success_display  # noqa: E402
+from voice import PRAISE, clip  # noqa: E402
 from common import obj, sprite  # noqa: E402
 from shell import with_shell  # noqa: E402
 
@@ -102,7 +103,7 @@ hop = {"length": 1.6, "position": [[0, PUPPY[:2]], [0.25, [0, -0.4]], [0.5, PUPP
        "events": [{"time": 1.6, "method": "SuccessScreen", "target": "Control"}]}
 
 success = success_display("PlayGame5", puppy=PUPPY[:2],
-                          extra_buttons=[("ReplayButton", "art/btn_replay.svg", "ReplayGame4")])
+                          extra_buttons=[("ReplayButton", "art/btn_replay.svg", "ReplayGame4")], line="success.play4")
 
 well_done = obj("WellDone", [3.35, 1.6, 0], [
     sprite("art/star.svg", 45),
@@ -118,10 +119,9 @@ scene = {
             tag="MainCamera"),
         obj("BGScreen", [0, 0, 0], [
             {"type": "AudioSource"},
-            {"type": "SoundEffect", "audio_start": "sounds/jingle_start.wav", "audio_Finish": "sounds/success.wav",
+            {"type": "SoundEffect", "audio_start": clip("prompt.play4"), "audio_Finish": "sounds/success.wav",
              "audio_star1": "sounds/sparkle.wav",
-             "audio_DoneAction": ["sounds/praise1.wav", "sounds/praise2.wav", "sounds/praise3.wav",
-                                  "sounds/praise4.wav"]},
+             "audio_DoneAction": PRAISE},
         ]),
         obj("Background", [0, 0, 0], [sprite("art/play4_salon_bg.svg", 0)]),
         # The last step: the puppy hops with joy and its clip shows the success display.

@@ -15,6 +15,7 @@ import json, os, sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from success import success_display  # noqa: E402
+from voice import PRAISE, clip, length  # noqa: E402
 from common import obj, sprite  # noqa: E402
 from shell import with_shell  # noqa: E402
 
@@ -35,11 +36,14 @@ def bob(p, d=(0, 0.15), length=1.0):
         [0, p[:2]], [length / 2, q], [length, p[:2]]]}}}
 
 
+# The card says the level's prompt, then what comes; each narration has its whole length and a breath
+# after it, so the second never cuts the first and the card never closes on a word.
 popup = obj("Popup", [0, 0.35, 0], [
     sprite("art/play6_card.svg", 40),
     {"type": "AudioSource"},
-    {"type": "ShowPopup", "audio_popup": "sounds/splash_intro.wav", "audio_popup2": "sounds/sparkle.wav",
-     "time": 2.2, "time2": 0.8, "NextItem": "DustyBook", "Panel": "Popup/Panel"},
+    {"type": "ShowPopup", "audio_popup": clip("prompt.play6"), "audio_popup2": clip("popup.play6.story"),
+     "time": round(length("prompt.play6") + 0.4, 2), "time2": round(length("popup.play6.story") + 0.5, 2),
+     "NextItem": "DustyBook", "Panel": "Popup/Panel"},
 ], scale=[0.1, 0.1, 1], children=[
     obj("Panel", [0, 0, 0], active=False, children=[
         obj("Book", [-0.95, -0.15, 0], [sprite("art/play6_book.svg", 41)], scale=[0.85, 0.85, 1]),
@@ -101,8 +105,10 @@ talk = {"length": 0.3, "loop": True, "scale": [[0, [1, 0.35]], [0.15, [1, 1.1]],
 moon = obj("Moon", MOON, [
     sprite("art/play6_moon.svg", 3),
     {"type": "AudioSource"},
-    {"type": "ReadMethod", "Gr2": "Book/PicStar", "Gr3": "Book/PicSheep", "Gr4": "Book/TheEnd", "TimeSound": 2.2,
-     "audio_read": "sounds/splash_intro.wav", "mouth": "Moon/Mouth", "BtNext": "Lamp/Switch"},
+    # The moon's mouth moves for as long as the story is read.
+    {"type": "ReadMethod", "Gr2": "Book/PicStar", "Gr3": "Book/PicSheep", "Gr4": "Book/TheEnd",
+     "TimeSound": length("story.play6"), "audio_read": clip("story.play6"), "mouth": "Moon/Mouth",
+     "BtNext": "Lamp/Switch"},
 ], children=[
     obj("Mouth", [0, -0.2, 0], [sprite("art/play6_moon_mouth.svg", 4),
                                 {"type": "Animator", "clips": {"0": {"length": 0.1, "scale": [[0, [1, 0.35]]]},
@@ -147,11 +153,11 @@ scene = {
     "objects": [
         obj("Main Camera", [0, 0, -10], [{"type": "Camera", "orthographicSize": 3, "aspect": 1.6666667}],
             tag="MainCamera"),
+        # No start sound: the card's narration opens the level.
         obj("BGScreen", [0, 0, 0], [
             {"type": "AudioSource"},
-            {"type": "SoundEffect", "audio_start": "sounds/jingle_start.wav", "audio_Finish": "sounds/success.wav",
-             "audio_DoneAction": ["sounds/praise1.wav", "sounds/praise2.wav", "sounds/praise3.wav",
-                                  "sounds/praise4.wav"]},
+            {"type": "SoundEffect", "audio_Finish": "sounds/success.wav",
+             "audio_DoneAction": PRAISE},
         ]),
         obj("Background", [0, 0, 0], [sprite("art/play6_bedroom_bg.svg", 0)]),
         moon,
@@ -176,7 +182,7 @@ scene = {
         obj("Control", [0, 0, 0], [{"type": "Control1", "effFinish": "Success", "ani": "Success"}]),
         obj("HomeButton", [4.45, 2.45, 0], [sprite("art/btn_home.svg", 47), {"type": "CircleCollider2D", "radius": 0.45},
                                             {"type": "ButtonControl", "MethodCallback": "Home"}], scale=[0.8, 0.8, 1]),
-        success_display("PlayGame7", puppy=PUPPY[:2]),
+        success_display("PlayGame7", puppy=PUPPY[:2], line="success.play6"),
     ],
 }
 scene["objects"] = with_shell(scene["objects"], sound_at=(3.35, 2.45))

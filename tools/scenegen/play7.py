@@ -13,6 +13,7 @@ import json, os, sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from success import success_display  # noqa: E402
+from voice import PRAISE, clip  # noqa: E402
 from shell import with_shell  # noqa: E402
 
 here = os.path.dirname(os.path.abspath(__file__))
@@ -123,9 +124,8 @@ end_menus = {"name": "EndMenus", "children": [
 objects = [
     {"name": "BGScreen", "components": [
         {"type": "AudioSource"},
-        {"type": "SoundEffect", "audio_start": "sounds/jingle_start.wav", "audio_Finish": "sounds/success.wav",
-         "audio_DoneAction": ["sounds/praise1.wav", "sounds/praise2.wav", "sounds/praise3.wav",
-                              "sounds/praise4.wav"]}]},
+        {"type": "SoundEffect", "audio_start": clip("prompt.play7"), "audio_Finish": "sounds/success.wav",
+         "audio_DoneAction": PRAISE}]},
     {"name": "Background", "components": [sprite("art/play7_room_bg.svg", 0)]},
     {"name": "Shadow", "position": [PUPPY[0], PUPPY[1] - 1.45, 0], "scale": [2.2, 1.2, 1],
      "components": [sprite("art/shadow.svg", 1)]},
@@ -141,7 +141,7 @@ objects = [
     {"name": "HomeButton", "position": [4.45, 2.45, 0], "scale": [0.8, 0.8, 1], "components": [
         sprite("art/btn_home.svg", 47), {"type": "CircleCollider2D", "radius": 0.45},
         {"type": "ButtonControl", "MethodCallback": "Home"}]},
-    success_display("Open", puppy=PUPPY, promos=False),
+    success_display("Open", puppy=PUPPY, promos=False, line="success.play7"),
 ]
 # Nothing else reaches the finale: the next-level button opens level 8 itself.
 for child in objects[-1]["children"]:

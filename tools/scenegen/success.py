@@ -1,7 +1,9 @@
 """The success display every level ends on, shared by the level generators: a spotlight keeps the puppy
 (as the child left it: clean, painted, dressed) bright beside the card, confetti falls over both, and
-praise follows the success sound. On the side away from the card, clear of the puppy, stand the maker's
-end picture and a zone-ACEnd promotion tile; both stay hidden while offline. Imported, not run."""
+the level's spoken line follows the success sound. On the side away from the card, clear of the puppy,
+stand the maker's end picture and a zone-ACEnd promotion tile; both stay hidden while offline. Imported,
+not run."""
+from voice import clip
 
 # Confetti falls over the whole view; each piece starts at its own height so the rain is even at once.
 _CONFETTI_COLOURS = [[1, 0.55, 0.7, 1], [0.45, 0.75, 1, 1], [1, 0.85, 0.3, 1], [0.55, 0.9, 0.5, 1],
@@ -26,11 +28,12 @@ def _piece(i):
             "rotation": [[0, [0, 0, 0]], [length, [0, 0, turns]]]}}}]}
 
 
-def success_display(next_method=None, puppy=(-0.35, -0.79), extra_buttons=(), promos=True):
+def success_display(next_method=None, puppy=(-0.35, -0.79), extra_buttons=(), promos=True, line=None):
     """The "Success" object (inactive until Control1 shows it). `next_method` is the ButtonControl
     action of the next-level button (None: no such button); `puppy` is where the level's puppy sits;
     `extra_buttons` are (name, art, method); `promos` adds the end picture and the zone-ACEnd tile (a
-    level that shows them as its own end menus leaves them out here)."""
+    level that shows them as its own end menus leaves them out here); `line` is the spoken line the
+    display says once the success sound is over (None: a word of praise instead)."""
     buttons = [("HomeButton", "art/btn_home.svg", "Home")]
     buttons += list(extra_buttons)
     if next_method:
@@ -74,9 +77,12 @@ def success_display(next_method=None, puppy=(-0.35, -0.79), extra_buttons=(), pr
     if promos:
         children += promo
     children += [_piece(i) for i in range(18)]
-    return {"name": "Success", "position": [0, 0, 0], "active": False, "components": [
-        # Pops in; once the success sound (2 s) is over, a word of praise.
-        {"type": "Animator", "enabled": False, "clips": {"0": {"length": 2.3,
-            "scale": [[0, [0.3, 0.3]], [0.3, [1.08, 1.08]], [0.5, [1, 1]]],
-            "events": [{"time": 2.2, "method": "PlayAudioFinishAction", "target": "BGScreen"}]}}}],
-        "children": children}
+    # Pops in; once the success sound (2 s) is over, its line (on its own player) or a word of praise.
+    said = {"time": 2.2, "method": "PlayAudioFinishScreen"} if line else \
+        {"time": 2.2, "method": "PlayAudioFinishAction", "target": "BGScreen"}
+    components = [{"type": "Animator", "enabled": False, "clips": {"0": {"length": 2.3,
+        "scale": [[0, [0.3, 0.3]], [0.3, [1.08, 1.08]], [0.5, [1, 1]]], "events": [said]}}}]
+    if line:
+        components += [{"type": "AudioSource"}, {"type": "SoundEffect", "audio_Finish": clip(line)}]
+    return {"name": "Success", "position": [0, 0, 0], "active": False, "components": components,
+            "children": children}

@@ -492,6 +492,47 @@ Buffer musicLoop() {
   return b;
 }
 
+// A slow music-box lullaby in 3/4, 35 s: what the bedtime story plays where there is no voice to read
+// it, as long as the reading, so the moon's mouth never moves over silence.
+Buffer lullaby() {
+  constexpr double beat = 60.0 / 72.0;
+  constexpr int kBars = 14;
+  Buffer b = silence(kBars * 3 * beat);
+  // Per bar: the chord's root (the pad and the low note on the first beat) and three melody notes (0: held).
+  struct Bar {
+    int root;
+    int third;
+    int melody[3];
+  };
+  const Bar bars[kBars] = {
+      {53, 57, {72, 69, 72}}, {48, 52, {70, 67, 0}},  {53, 57, {69, 72, 77}}, {48, 52, {76, 72, 0}},
+      {58, 62, {74, 77, 74}}, {53, 57, {72, 69, 0}},  {48, 52, {67, 70, 72}}, {53, 57, {69, 0, 0}},
+      {58, 62, {74, 72, 70}}, {53, 57, {69, 72, 69}}, {55, 58, {67, 70, 74}}, {48, 52, {72, 70, 67}},
+      {53, 57, {65, 69, 72}}, {53, 57, {65, 0, 0}},
+  };
+  for (int bar = 0; bar < kBars; ++bar) {
+    const Bar& m = bars[bar];
+    const double t0 = bar * 3 * beat;
+    const bool last = bar == kBars - 1;
+    for (int note : {m.root, m.third, m.root + 7}) {
+      addTone(b, {.start = t0, .dur = 3 * beat - 0.05, .f0 = midi(note), .gain = 0.08, .attack = 0.6,
+                  .release = last ? 1.5 : 0.6, .partials = kFlute});
+    }
+    addTone(b, {.start = t0, .dur = 2 * beat, .f0 = midi(m.root - 12), .gain = 0.35, .attack = 0.01,
+                .release = 0.3, .decay = 0.9, .partials = kMarimba});
+    for (int i = 0; i < 3; ++i) {
+      if (!m.melody[i]) continue;
+      int held = 1;
+      while (i + held < 3 && !m.melody[i + held]) ++held;
+      addTone(b, {.start = t0 + i * beat, .dur = held * beat - 0.03, .f0 = midi(m.melody[i]), .gain = 0.4,
+                  .attack = 0.005, .release = 0.12, .decay = 0.9, .partials = kBell});
+    }
+  }
+  fadeEdges(b, 0.01, 1.0);
+  normalize(b, 0.3);  // a little softer than the effects: it is bedtime
+  return b;
+}
+
 // Bubbling water, 2 s. Noise is made longer than the loop and its tail cross-faded into its head, and the
 // bubbles wrap around the end, so the loop has no seam.
 Buffer waterLoop() {
@@ -761,6 +802,7 @@ const Sound kSounds[] = {
     {"drop.wav", drop},
     {"not_yet.wav", notYet},
     {"splash_intro.wav", splashIntro},
+    {"lullaby.wav", lullaby},
 };
 
 }  // namespace
