@@ -42,6 +42,7 @@ Harness::Harness(std::vector<std::string> systemLanguages)
 }
 
 Harness::~Harness() {
+  sounds.stop();  // the world's silent audio goes with the runtime
   rt.reset();
   std::error_code ec;
   std::filesystem::remove_all(temp, ec);
