@@ -35,9 +35,10 @@ test-arm64: build
 	cmake --build $(ARM_BUILD) -j $(JOBS)
 	cd $(ARM_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# A contact sheet per scene (every stage of every level, played by its script) in $(SHOTS)/.
+# A contact sheet per scene (every stage of every level, played by its script) in $(SHOTS)/, and the
+# README's sheets at half size in docs/shots/.
 shots: build
-	@python3 tools/shots.py --game $(BUILD)/game --out $(SHOTS)
+	@python3 tools/shots.py --game $(BUILD)/game --out $(SHOTS) --readme docs/shots
 
 # The Debian package (docs/packaging.md): a release build (optimised, warnings as errors, Debian's
 # hardening flags, no development server, no tests) packed as $(PACKAGE_BUILD)/quillamere_VERSION_ARCH.deb,

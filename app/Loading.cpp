@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "ads/MyAdsManager.h"
 #include "platform/core/Log.h"
@@ -13,6 +14,8 @@ namespace {
 constexpr float kAnimationLength = 2;
 // The highest interstitial count at which one may still be shown.
 constexpr int kMaxAdsShown = 3;
+// The longest a child waits on the loading screen, whatever the remote record asks for.
+constexpr int kMaxSeconds = 10;
 }  // namespace
 
 void Loading::onStart() {
@@ -24,9 +27,18 @@ void Loading::onStart() {
       showTime = policy->showTime;
       caseToUse = policy->caseToUse;
     }
-  // Remote values are not checked at the source: a negative time means "no wait", like 0.
-  loadTime = std::max(loadTime, 0);
-  showTime = std::max(showTime, 0);
+  // Remote values are not checked at the source: a negative time means "no wait", like 0, and a
+  // longer one than kMaxSeconds is cut to it, with one line saying what the record asked for.
+  std::string clamped;
+  for (auto [name, value] : {std::pair<const char*, int*>{"loadTime", &loadTime}, {"showTime", &showTime}}) {
+    if (*value > kMaxSeconds) {
+      clamped += std::string(clamped.empty() ? "" : " and ") + name + " " + std::to_string(*value);
+      *value = kMaxSeconds;
+    }
+    *value = std::max(*value, 0);
+  }
+  if (!clamped.empty())
+    eng::Log::line("Loading: remote " + clamped + " counted as " + std::to_string(kMaxSeconds) + " s");
 
   if (auto* image = world().find("ImageLoad"))
     if (auto* animator = image->get<eng::Animator>()) {

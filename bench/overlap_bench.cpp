@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "GridScene.h"
 #include "main/Runtime.h"
 #include "platform/core/Log.h"
 #include "platform/core/Registry.h"
@@ -35,17 +36,7 @@ namespace {
 constexpr int kFrames = 600;
 
 eng::json gridScene(int count) {
-  eng::json objects = eng::json::array();
-  objects.push_back({{"name", "Main Camera"}, {"components", {{{"type", "Camera"}}}}});
-  for (int i = 0; i < count; ++i) {
-    const float x = -7.35f + 0.3f * static_cast<float>(i % 50);
-    const float y = -3.0f + 0.3f * static_cast<float>(i / 50);
-    objects.push_back({{"name", "Cell" + std::to_string(i)},
-                       {"position", {x, y}},
-                       {"components",
-                        {{{"type", "BoxCollider2D"}, {"size", {0.4, 0.4}}}, {{"type", "BenchGridMover"}}}}});
-  }
-  return {{"objects", objects}};
+  return bench::gridScene(count, {{{"type", "BoxCollider2D"}, {"size", {0.4, 0.4}}}, {{"type", "BenchGridMover"}}});
 }
 
 // Milliseconds per frame of 600 frames of the grid scene of `count` objects, loading not counted.

@@ -33,6 +33,7 @@ game_android_provide(PkgConfig::SDL2 "SDL2::SDL2|SDL2" "SDL2_image::SDL2_image|S
                      "SDL2_mixer::SDL2_mixer|SDL2_mixer" "SDL2_ttf::SDL2_ttf|SDL2_ttf")
 game_android_provide(PkgConfig::CURL "CURL::libcurl|libcurl")
 game_android_provide(PkgConfig::SQLITE "SQLite::SQLite3|sqlite3")
+game_android_provide(PkgConfig::ZSTD "zstd::libzstd_static|zstd")
 game_android_provide(PkgConfig::EXPAT "expat::expat|expat")
 game_android_provide(pugixml::pugixml "pugixml::static|pugixml-static|pugixml")
 game_android_provide(box2d::box2d "box2d")

@@ -2,11 +2,14 @@
 // screenshots and pacing, then what the run writes at its end.
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "main/Stages.h"
+#include "platform/ads/AdMarks.h"
 #include "platform/core/Log.h"
 #include "platform/sdl/Lifecycle.h"
 #include "platform/sdl/PointerTracker.h"
@@ -47,6 +50,7 @@ void drawAds(SDL_Renderer* r, eng::sdl::SceneDrawer& drawer, const eng::ads::Hou
     blit(o.interstitial, o.interstitialRect);
     blit(o.closeButton, o.closeRect);
   }
+  eng::ads::drawMarks(drawer, o);
 }
 
 /// Seconds between two performance-counter readings.
@@ -68,6 +72,19 @@ void pace(const RunOptions& opt, Runtime& rt, Uint64 start, double interval) {
   }
 }
 
+/// The clock the gate's rest and the play-time reminder count on (RunOptions::clock).
+RealClock runClock(const RunOptions& opt, const uint64_t& frames) {
+  if (opt.clock) return opt.clock;
+  auto wall = [] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+  };
+  if (!opt.headless) return wall;
+  // Headless, time is the frames': 1/60 s each, from the moment the run began.
+  int64_t start = wall();
+  return [start, &frames] { return start + static_cast<int64_t>(frames * 1000 / 60); };
+}
+
 }  // namespace
 
 int runFrames(const RunOptions& opt, Screen& screen, Runtime& rt, eng::ads::HouseAds& houseAds,
@@ -78,13 +95,25 @@ int runFrames(const RunOptions& opt, Screen& screen, Runtime& rt, eng::ads::Hous
   eng::sdl::SceneDrawer& drawer = *screen.drawer;
   eng::sdl::PointerQueue queue;
   eng::sdl::PointerTracker tracker(queue);
+  uint64_t frames = 0;
+  RealClock clock = runClock(opt, frames);
+  std::optional<Robot> robot;
+  if (opt.robot > 0) robot.emplace(opt.robot, opt.seed >= 0 ? static_cast<uint64_t>(opt.seed) : std::random_device{}());
   // Headless, no system event can send the game to the background.
   eng::sdl::Lifecycle life(opt.headless ? nullptr : display.window(), opt.headless ? nullptr : mixer);
-  // The gate holds the sound as the background does; neither touches the game's own pause.
+  // The grown-ups' overlays (the gate, the parents' corner, the resting screen) write with one font.
+  std::unique_ptr<eng::sdl::OverlayPainter> painter;
+  {
+    auto roots = opt.assetRoots;
+    for (auto& root : Runtime::defaultAssetRoots()) roots.push_back(root);
+    painter = std::make_unique<eng::sdl::OverlayPainter>(display.renderer(), eng::sdl::OverlayPainter::fontFiles(roots));
+  }
+  // The overlays hold the sound as the background does; none touches the game's own pause.
   std::function<void()> holdSound;
-  GateStage gate(opt, rt, display.renderer(), [&] { holdSound(); });
+  GateStage gate(opt, rt, painter.get(), drawer, clock, [&] { holdSound(); });
+  CornerStage corner(opt, rt, mixer, painter.get(), drawer, gate, clock, [&] { holdSound(); });
   holdSound = [&] {
-    if (mixer) mixer->setSuspended(life.background() || gate.showing());
+    if (mixer) mixer->setSuspended(life.background() || gate.showing() || corner.showing());
   };
   Uint64 last = SDL_GetPerformanceCounter();
   // Back from the background the clock restarts, so the first frame is an ordinary one.
@@ -100,6 +129,7 @@ int runFrames(const RunOptions& opt, Screen& screen, Runtime& rt, eng::ads::Hous
   auto drawAll = [&] {
     drawer.draw(world);
     drawAds(display.renderer(), drawer, houseAds.overlay(world.screenSize()));
+    corner.draw(world.screenSize());
     gate.draw(world.screenSize());
   };
   int status = 0;
@@ -116,10 +146,13 @@ int runFrames(const RunOptions& opt, Screen& screen, Runtime& rt, eng::ads::Hous
   }
 
   const double interval = 1.0 / display.refreshRate();
-  uint64_t frames = 0;
+  // Frames and seconds the world stood still for an overlay: scripts and the robot count them too.
+  uint64_t heldFrames = 0;
+  double heldTime = 0;
   while (!life.quitRequested() && (opt.frames < 0 || frames < static_cast<uint64_t>(opt.frames))) {
     SDL_Event e;
     if (life.background()) {
+      corner.held();
       // Nothing runs or draws until the app is back; wait for the system to say so.
       if (SDL_WaitEventTimeout(&e, 250)) handle(e);
       while (SDL_PollEvent(&e)) handle(e);
@@ -132,14 +165,25 @@ int runFrames(const RunOptions& opt, Screen& screen, Runtime& rt, eng::ads::Hous
     float dt = opt.headless ? kHeadlessDt : static_cast<float>(seconds(last, now));
     last = now;
     world.setScreenSize(display.outputSize());
-    if (script) script->beforeFrame(world, queue, world.frameCount() + gate.frames() + 1, world.unscaledTime() + gate.time());
+    const double runTime = world.unscaledTime() + heldTime;
+    if (script) script->beforeFrame(world, queue, world.frameCount() + heldFrames + 1, runTime);
+    if (robot) robot->beforeFrame(queue, world.screenSize(), runTime);
+    const bool held = gate.showing() || corner.showing();
     if (gate.showing()) {
       gate.frame(dt, queue);
+    } else if (corner.showing()) {
+      corner.frame(dt, queue);
     } else {
       queue.fill(world.input());
       houseAds.filterInput(world.input(), world.screenSize());
       world.step(dt);
       gate.openIfAsked();
+      corner.afterStep();
+    }
+    if (held) {
+      corner.held();
+      ++heldFrames;
+      heldTime += dt;
     }
     ++frames;
 
@@ -149,7 +193,7 @@ int runFrames(const RunOptions& opt, Screen& screen, Runtime& rt, eng::ads::Hous
       if (every) shoot(everyPath(opt.screenshotDir, frames));
       if (!opt.headless) display.present();
     }
-    if (opt.afterFrame) opt.afterFrame(world, gate.showing());
+    if (opt.afterFrame) opt.afterFrame(world, gate.showing() || corner.showing());
     if (rt.device.quitRequested()) break;
     pace(opt, rt, now, interval);
   }

@@ -1,5 +1,6 @@
-// The grown-up gate in the runner: links asked for in a frame wait for it; while it is up the world
-// stands still (docs/running.md).
+// The grown-up gate in the runner: links asked for in a frame and the few messages the world holds
+// back wait for it; while it is up the world stands still (docs/running.md). A wrong answer's rest
+// is kept in the preference store, so closing the game does not end it.
 #include <random>
 
 #include "main/Stages.h"
@@ -7,51 +8,188 @@
 
 namespace game {
 
-GateStage::GateStage(const RunOptions& opt, Runtime& rt, SDL_Renderer* renderer, std::function<void()> holdSound)
+namespace {
+
+// The rest of the gate across runs (docs/preferences.md). The store keeps integers, so the time is
+// in seconds from 2025-01-01 UTC, which lasts until 2093.
+constexpr const char* kWrongKey = "GateWrongAnswers";
+constexpr const char* kRestKey = "GateRestUntil";
+constexpr int64_t kEpochMs = 1735689600000;
+
+/// Whether a held message is one a child must not send alone: quitting, and acknowledging the
+/// privacy notice (its tick sends TriggerButtons 1; 0 and 2 only show and hide the popup).
+bool needsGrownUp(const std::string& method, const eng::Arg& arg) {
+  if (method == "QuitGame") return true;
+  const int* n = std::get_if<int>(&arg);
+  return method == "TriggerButtons" && n && *n == 1;
+}
+
+}  // namespace
+
+std::string GateAsk::what() const {
+  switch (kind) {
+    case Kind::Link: return "opening " + link;
+    case Kind::Message: {
+      const int* n = std::get_if<int>(&arg);
+      return "sending " + method + (n ? " " + std::to_string(*n) : "");
+    }
+    case Kind::Corner: return "opening the parents' corner";
+    case Kind::PlayOn: return "playing on";
+  }
+  return "";
+}
+
+std::string GateAsk::hint() const {
+  switch (kind) {
+    case Kind::Link: return "Type the answer to leave the game";
+    case Kind::Message:
+      return method == "QuitGame" ? "Type the answer to close the game" : "Type the answer to accept the privacy notice";
+    case Kind::Corner: return "Type the answer to open the parents' corner";
+    case Kind::PlayOn: return "Type the answer to play on";
+  }
+  return "";
+}
+
+GateStage::GateStage(const RunOptions& opt, Runtime& rt, eng::sdl::OverlayPainter* painter,
+                     eng::sdl::SceneDrawer& drawer, RealClock clock, std::function<void()> holdSound)
     : rt_(rt),
+      drawer_(drawer),
+      clock_(std::move(clock)),
       holdSound_(std::move(holdSound)),
       on_(opt.grownUpGate.value_or(!opt.headless)),
       gate_(opt.seed >= 0 ? static_cast<uint32_t>(opt.seed) : std::random_device{}()) {
   rt_.device.setLinkGate(on_);
+  rt_.world.setMessageHold([this](eng::GameObject& o, const std::string& m, const eng::Arg& a) { return hold(o, m, a); });
   if (!on_) return;
-  auto roots = opt.assetRoots;
-  for (auto& root : Runtime::defaultAssetRoots()) roots.push_back(root);
-  view_ = std::make_unique<eng::sdl::GrownUpGateView>(renderer, eng::sdl::GrownUpGateView::fontFiles(roots));
-  if (!view_->ready()) eng::Log::line("Grown-up gate: " + view_->error() + "; links stay closed");
+  savedWrong_ = rt_.prefs->getInt(kWrongKey);
+  savedRestUntil_ = savedWrong_ > 0 ? kEpochMs + int64_t{rt_.prefs->getInt(kRestKey)} * 1000 : 0;
+  gate_.restore(savedWrong_, savedRestUntil_, clock_());
+  if (!painter || !painter->ready()) {
+    eng::Log::line("Grown-up gate: " + (painter ? painter->error() : std::string("no screen")) +
+                   "; links stay closed");
+    return;
+  }
+  view_ = std::make_unique<eng::sdl::GrownUpGateView>(*painter);
+}
+
+GateStage::~GateStage() { rt_.world.setMessageHold(nullptr); }
+
+bool GateStage::hold(eng::GameObject& receiver, const std::string& method, const eng::Arg& arg) {
+  GateAsk a;
+  if (method == kCornerMessage) {
+    a.kind = GateAsk::Kind::Corner;
+  } else if (on_ && needsGrownUp(method, arg) && receiver.hasMethod(method)) {
+    a.kind = GateAsk::Kind::Message;
+    a.receiver = eng::Ref<eng::GameObject>(&receiver);
+    a.method = method;
+    a.arg = arg;
+  } else {
+    return false;
+  }
+  // One question at a time: what comes while one waits is dropped, never let through.
+  if (pending_ || showing()) {
+    eng::Log::line("Grown-up gate: dropped " + a.what() + ", a grown-up is already asked");
+    return true;
+  }
+  pending_ = std::move(a);
+  return true;
 }
 
 void GateStage::openIfAsked() {
   auto link = rt_.device.takeGatedLink();
-  if (!link) return;
-  if (!view_ || !view_->ready()) {
-    eng::Log::line("Grown-up gate: cannot be shown, not opening " + *link);
+  std::optional<GateAsk> a;
+  a.swap(pending_);
+  if (link) {
+    if (a) {
+      eng::Log::line("Link dropped, a grown-up is already asked for " + a->what());
+    } else {
+      a = GateAsk{};
+      a->link = *link;
+    }
+  }
+  if (a) ask(std::move(*a), rt_.world.input());
+}
+
+void GateStage::ask(GateAsk a, const eng::InputState& input) {
+  if (!on_) {
+    grant(a, input);
     return;
   }
-  gate_.show(*link);
-  input_ = rt_.world.input();  // the press that opened it is still held: its release is the gate's
-  eng::Log::line("Grown-up gate: asks before opening " + *link);
+  if (showing()) {
+    eng::Log::line("Grown-up gate: dropped " + a.what() + ", a grown-up is already asked");
+    return;
+  }
+  if (!view_) {
+    eng::Log::line("Grown-up gate: cannot be shown, not " + a.what());
+    return;
+  }
+  asked_ = std::move(a);
+  int64_t now = clock_();
+  gate_.show(now);
+  input_ = input;  // the press that opened it is still held: its release is the gate's
+  eng::Log::line("Grown-up gate: asks before " + asked_.what() +
+                 (gate_.resting(now) ? ", resting " + std::to_string(gate_.restSecondsLeft(now)) + " s" : ""));
   holdSound_();
 }
 
-void GateStage::frame(float dt, eng::sdl::PointerQueue& queue) {
+void GateStage::grant(const GateAsk& a, const eng::InputState& input) {
+  switch (a.kind) {
+    case GateAsk::Kind::Link:
+      rt_.device.handOn(a.link);
+      break;
+    case GateAsk::Kind::Message:
+      if (a.receiver) rt_.world.sendPastHold(*a.receiver, a.method, a.arg);
+      break;
+    case GateAsk::Kind::Corner:
+    case GateAsk::Kind::PlayOn:
+      if (onGranted) onGranted(a, input);
+      break;
+  }
+}
+
+void GateStage::keepRest() {
+  if (gate_.wrongInARow() == savedWrong_ && gate_.restUntil() == savedRestUntil_) return;
+  savedWrong_ = gate_.wrongInARow();
+  savedRestUntil_ = gate_.restUntil();
+  rt_.prefs->setInt(kWrongKey, savedWrong_);
+  rt_.prefs->setInt(kRestKey, savedWrong_ > 0 ? static_cast<int>((savedRestUntil_ - kEpochMs) / 1000) : 0);
+}
+
+void GateStage::frame(float, eng::sdl::PointerQueue& queue) {
+  int64_t now = clock_();
   queue.fill(input_);
   if (input_.back) gate_.back();
-  gate_.pointer(input_.screenPos, input_.pressed, input_.released, rt_.world.screenSize());
+  uint64_t answers = gate_.answers();
+  gate_.pointer(input_.screenPos, input_.pressed, input_.released, rt_.world.screenSize(), now);
+  gate_.update(now);
+  if (gate_.answers() != answers && gate_.showing())
+    eng::Log::line("Grown-up gate: wrong answer, resting " + std::to_string(gate_.restSecondsLeft(now)) + " s");
+  keepRest();
   rt_.http.poll();  // requests go on while the world stands still, so none times out meanwhile
-  ++frames_;
-  time_ += dt;
   if (gate_.showing()) return;
   if (gate_.answeredRight()) {
-    eng::Log::line("Grown-up gate: right answer, opening " + gate_.link());
-    rt_.device.handOn(gate_.link());
+    eng::Log::line("Grown-up gate: right answer, " + asked_.what());
+    grant(asked_, input_);
   } else {
-    eng::Log::line("Grown-up gate: closed without opening " + gate_.link());
+    eng::Log::line("Grown-up gate: closed without " + asked_.what());
   }
   holdSound_();
 }
 
 void GateStage::draw(eng::Vec2 screenSize) {
-  if (gate_.showing() && view_) view_->draw(gate_, screenSize);
+  if (!gate_.showing() || !view_) return;
+  int64_t now = clock_();
+  SDL_Texture* picture = nullptr;
+  if (gate_.resting(now)) {
+    if (!restPicture_ && !pictureTried_) {
+      pictureTried_ = true;
+      std::string err;
+      restPicture_ = rt_.assets.texture("art/puppy_sleepy.svg", err);
+      if (!restPicture_) eng::Log::line("Grown-up gate: " + err);
+    }
+    if (restPicture_) picture = drawer_.textureFor(*restPicture_);
+  }
+  view_->draw(gate_, screenSize, asked_.hint(), now, picture);
 }
 
 }  // namespace game

@@ -54,6 +54,8 @@ int runMain(int argc, char** argv, bool ownProcess) {
   app.add_option("--size", size, "Window size WIDTHxHEIGHT (default 1000x600)");
   app.add_flag("--mute", o.mute, "No sound device (sounds only keep time)");
   app.add_option("--seed", o.seed, "Seed of the random generator (headless default 1)")->check(CLI::NonNegativeNumber);
+  app.add_option("--robot", o.robot, "A child robot taps, drags, rubs and presses back at random, RATE events a second")
+      ->check(CLI::PositiveNumber);
   bool gate = false;
   auto* gateFlag = app.add_flag("--grown-up-gate,!--no-grown-up-gate", gate,
                                 "Ask a grown-up before a link leaves the game (default: on in a window, off headless)");

@@ -49,8 +49,16 @@ struct RunOptions {
   /// of shutting SDL down: closing the audio device waits for two of its buffers to drain, longer
   /// than the rest of a one-frame run. Only for the game's own process (main()), never in a test's.
   bool endProcessAtExit = false;
-  /// Called after every frame of the run, whether the world stepped or the gate held it (tests).
-  std::function<void(eng::World& world, bool gateShown)> afterFrame;
+  /// Called after every frame of the run, whether the world stepped or not; `held`: the gate, the
+  /// parents' corner or the resting screen is up at the frame's end (tests).
+  std::function<void(eng::World& world, bool held)> afterFrame;
+  /// The child robot (--robot): this many events a second (presses, releases, back keys) at random
+  /// all over the screen, seeded by `seed`; 0: none.
+  double robot = 0;
+  /// Real time in milliseconds since the Unix epoch, on which the gate's rest and the play-time
+  /// reminder count. Unset: the system's clock in a window; headless, the system's time at the start
+  /// plus 1/60 s for every frame, so a headless run counts as it steps.
+  std::function<int64_t()> clock;
 };
 
 /// Runs the game; returns the process's exit code.

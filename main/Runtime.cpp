@@ -9,6 +9,7 @@
 #include "platform/prefs/SqlitePrefStore.h"
 #include "platform/sdl/FileStreams.h"
 #include "platform/sdl/Images.h"
+#include "platform/sdl/Locale.h"
 #include "platform/sdl/MixerAudio.h"
 
 namespace game {
@@ -51,7 +52,8 @@ std::vector<std::string> Runtime::defaultAssetRoots() {
 Runtime::Runtime(const RuntimeOptions& opts)
     : assets(opts.assetRoots.empty() ? defaultAssetRoots() : opts.assetRoots),
       http(clientSettings(opts)),
-      device(opts.headless) {
+      device(opts.headless),
+      text(assets.roots()) {
   config.serverUrl = opts.serverUrl;
   config.startScene = opts.startScene;
   config.headless = opts.headless;
@@ -110,6 +112,10 @@ Runtime::Runtime(const RuntimeOptions& opts)
   world.setService<eng::Device>(&device);
   world.setService<eng::GameDevice>(&device);
   world.setService<eng::AppConfig>(&config);
+  world.setService<eng::TextBackend>(&text);
+  if (!text.ready()) eng::Log::line("Text: " + text.error() + "; texts are not drawn");
+  // Texts a grown-up reads come in the system's language where the game has it (English otherwise).
+  assets.languages = opts.systemLanguages ? opts.systemLanguages() : eng::sdl::preferredLanguages();
   world.addPoller([this] { http.poll(); });
   // Once a new scene is in, what only the old one used goes: the store would otherwise hold every
   // picture and sound of the game by its end.
@@ -127,6 +133,11 @@ Runtime::~Runtime() = default;
 
 void Runtime::useMixerSounds() {
   assets.decodeAudio = [this](const std::string& file, std::string& err) -> eng::AudioClipPtr {
+    // Through SDL's own streams the mixer reads the file as it decodes: a long clip (the bedtime
+    // story is 3 MB) is then never held twice, once as file bytes and once decoded.
+    using Reader = bool (*)(const std::string&, std::string*);
+    if (const Reader* r = assets.reader.target<Reader>(); r && *r == &eng::sdl::readStream)
+      return eng::sdl::MixerAudio::loadClip(file, err);
     std::string bytes;
     if (!assets.readBytes(file, bytes)) {
       err = "cannot read the file";

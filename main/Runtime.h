@@ -15,6 +15,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/physics/Physics.h"
 #include "platform/prefs/PrefStore.h"
+#include "platform/sdl/TextPictures.h"
 
 namespace game {
 
@@ -57,6 +58,8 @@ class Runtime {
   eng::net::HttpClient http;
   eng::GameDevice device;
   eng::AppConfig config;
+  /// Writes the texts a grown-up reads, in the game's font.
+  eng::sdl::TextPictures text;
   std::unique_ptr<eng::ads::AdsService> ads;
 
   static std::vector<std::string> defaultAssetRoots();

@@ -1,11 +1,10 @@
 #include "main/VoiceClips.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <sstream>
 
 #include "platform/core/Log.h"
+#include "platform/sdl/Locale.h"
 
 namespace game {
 
@@ -44,15 +43,9 @@ std::string unpackLanguage(int packed) {
 }
 
 std::vector<std::string> systemLanguages() {
-  std::vector<std::string> out;
-  SDL_Locale* locales = SDL_GetPreferredLocales();
-  if (!locales) return out;
-  for (SDL_Locale* l = locales; l->language; ++l) {
-    std::string code = l->language;
-    std::transform(code.begin(), code.end(), code.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (isCode(code) && std::find(out.begin(), out.end(), code) == out.end()) out.push_back(code);
-  }
-  SDL_free(locales);
+  // The voice's folders and VoiceLanguage name two-letter codes only.
+  std::vector<std::string> out = eng::sdl::preferredLanguages("");
+  std::erase_if(out, [](const std::string& code) { return !isCode(code); });
   return out;
 }
 

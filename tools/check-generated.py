@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Runs every generator under tools/scenegen/ in a copy of the repository's authored files and compares
-what each writes with the file in the repository, so a generator and its output never drift apart.
+what each writes with the file in the repository, so a generator and its output never drift apart. Given
+the game, it also draws the README's contact sheets again (tools/shots.py, as `make shots` does) and
+compares them with docs/shots/.
 
-    check-generated.py REPO      exit status 1 and a line per file when they differ"""
-import filecmp, os, shutil, subprocess, sys, tempfile
+    check-generated.py REPO [--game build/game]      exit status 1 and a line per file when they differ"""
+import argparse, filecmp, os, shutil, struct, subprocess, sys, tempfile, zlib
 
 # What the generators read and write, copied as they stand (tools/voicegen: the spoken lines' lengths).
 TREES = ["tools/scenegen", "tools/voicegen", "assets/scenes", "assets/templates", "assets/art", "tests/scripts"]
@@ -21,8 +23,68 @@ def generators(folder):
     return order + [n for n in FROM_LEVEL_SCRIPTS if n in scripts]
 
 
+# The sheets are drawn by the same build on the same machine, so they match exactly; a system library
+# that rounds an antialiased edge the other way may move a channel by a level or two here and there.
+ROUNDING = 2
+MAX_SHARE = 0.0005
+
+
+def rgb_rows(path):
+    """(width, rows) of a PNG that tools/shots.py wrote (8-bit RGB, every row unfiltered)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    pos, idat, ihdr = 8, [], None
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        if kind == b"IHDR":
+            ihdr = struct.unpack(">IIBBBBB", data[pos + 8:pos + 8 + length])
+        elif kind == b"IDAT":
+            idat.append(data[pos + 8:pos + 8 + length])
+        pos += 12 + length
+    width, height = ihdr[0], ihdr[1]
+    raw = zlib.decompress(b"".join(idat))
+    stride = 3 * width + 1
+    return width, [raw[y * stride + 1:(y + 1) * stride] for y in range(height)]
+
+
+def same_picture(a, b):
+    wa, ra = rgb_rows(a)
+    wb, rb = rgb_rows(b)
+    if wa != wb or len(ra) != len(rb):
+        return False
+    differing = 0
+    for la, lb in zip(ra, rb):
+        if la != lb:
+            differing += sum(1 for x in range(0, len(la), 3)
+                             if max(abs(la[x + c] - lb[x + c]) for c in range(3)) > ROUNDING)
+    return differing <= MAX_SHARE * wa * len(ra)
+
+
+def readme_sheets(repo, game, tmp):
+    """Draws the README's sheets into tmp and counts those that differ from docs/shots/."""
+    sys.path.insert(0, os.path.join(repo, "tools"))
+    from shots import readme_scenes
+    scenes = readme_scenes(repo)
+    subprocess.run([sys.executable, os.path.join(repo, "tools", "shots.py"), "--game", game, "--out",
+                    os.path.join(tmp, "sheets"), "--readme", os.path.join(tmp, "readme"), "--scenes", *scenes],
+                   check=True, stdout=subprocess.DEVNULL)
+    failed = 0
+    for scene in scenes:
+        rel = os.path.join("docs", "shots", scene + ".png")
+        kept = os.path.join(repo, rel)
+        if not os.path.exists(kept) or not same_picture(os.path.join(tmp, "readme", scene + ".png"), kept):
+            print(f"{rel}: not the sheet `make shots` draws (run make shots)")
+            failed += 1
+    print(f"{len(scenes)} README sheets drawn")
+    return failed
+
+
 def main():
-    repo = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else ".")
+    ap = argparse.ArgumentParser()
+    ap.add_argument("repo", nargs="?", default=".")
+    ap.add_argument("--game", help="the game, to draw the README's sheets with")
+    args = ap.parse_args()
+    repo = os.path.abspath(args.repo)
     failed = 0
     with tempfile.TemporaryDirectory() as tmp:
         for tree in TREES:
@@ -49,6 +111,8 @@ def main():
                     elif not filecmp.cmp(made, kept, shallow=False):
                         print(f"{rel}: differs from what its generator writes (run tools/scenegen/*.py)")
                         failed += 1
+        if args.game:
+            failed += readme_sheets(repo, os.path.abspath(args.game), tmp)
     print(f"{ran} generators ran; {failed} files differ")
     print(f"{1 if not failed else 0} passed, {1 if failed else 0} failed")
     return 1 if failed else 0

@@ -251,10 +251,21 @@ ScreenRect HouseAds::fitRect(const Texture& picture, Vec2 screenSize) {
   return {(screenSize.x - w) / 2, (screenSize.y - h) / 2, w, h};
 }
 
-ScreenRect HouseAds::closeButtonRect(const ScreenRect& ad) {
-  float size = std::round(ad.h * 0.12f);
-  float margin = std::round(ad.h * 0.025f);
-  return {ad.x + ad.w - margin - size, ad.y + margin, size, size};
+ScreenRect HouseAds::closeButtonRect(const ScreenRect& ad, Vec2 screen) {
+  // Sized by the screen, not the creative: a flat creative must not shrink the way out.
+  float size = std::ceil(screen.y * 0.12f);
+  float margin = std::round(screen.y * 0.025f);
+  float x = std::max(0.0f, ad.x + ad.w - margin - size);
+  float y = std::clamp(ad.y + margin, 0.0f, std::max(0.0f, screen.y - size));
+  return {x, y, size, size};
+}
+
+ScreenRect HouseAds::markRect(const ScreenRect& ad, Vec2 screen, bool banner) {
+  // The mark is 136 x 76: readable for a grown-up, small beside the picture.
+  float h = std::round(banner ? std::min(ad.h * 0.6f, screen.y * 0.07f) : screen.y * 0.07f);
+  float w = std::round(h * 136 / 76);
+  float inset = std::round(banner ? (ad.h - h) / 2 : screen.y * 0.025f);
+  return {ad.x + inset, ad.y + inset, w, h};
 }
 
 bool HouseAds::bannerLoaded() const {
@@ -275,6 +286,7 @@ HouseAds::Overlay HouseAds::overlay(Vec2 screenSize) {
     o.bannerVisible = true;
     float h = bannerHeight(*o.banner, screenSize);
     o.bannerRect = {0, shown->position == AdPosition::Top ? 0 : screenSize.y - h, screenSize.x, h};
+    o.bannerMark = markRect(o.bannerRect, screenSize, true);
   }
   if (auto& i = core_->showing) {
     o.interstitial = i->creative.texture;
@@ -285,7 +297,8 @@ HouseAds::Overlay HouseAds::overlay(Vec2 screenSize) {
       core_->closeTexture = decodeSvg(kCloseButtonSvg, sizeof kCloseButtonSvg - 1).texture;
     }
     o.closeButton = core_->closeTexture;
-    o.closeRect = closeButtonRect(o.interstitialRect);
+    o.closeRect = closeButtonRect(o.interstitialRect, screenSize);
+    o.interstitialMark = markRect(o.interstitialRect, screenSize, false);
   }
   return o;
 }

@@ -78,6 +78,10 @@ class HouseAds : public AdsService {
     ScreenRect interstitialRect;
     TexturePtr closeButton;
     ScreenRect closeRect;
+    /// Where the game's own "Ad" mark goes over each shown ad (drawMarks() in AdMarks.h draws
+    /// them), whatever its creative shows; empty while that ad is not shown.
+    ScreenRect bannerMark;
+    ScreenRect interstitialMark;
   };
   /// The device that opens the advertiser's link (the runner's, whose link gate asks a grown-up
   /// first in a window). It must outlive this service; without one the picture opens nothing.
@@ -104,7 +108,10 @@ class HouseAds : public AdsService {
   /// Layout helpers shared by overlay() and handlePointer().
   static float bannerHeight(const Texture& picture, Vec2 screenSize);
   static ScreenRect fitRect(const Texture& picture, Vec2 screenSize);
-  static ScreenRect closeButtonRect(const ScreenRect& ad);
+  /// At the ad's top-right corner, at least 12 % of the screen's height whatever the ad's.
+  static ScreenRect closeButtonRect(const ScreenRect& ad, Vec2 screenSize);
+  /// The mark's place at the ad's top-left corner (vertically centred in a banner).
+  static ScreenRect markRect(const ScreenRect& ad, Vec2 screenSize, bool banner);
 
   struct Core;
 

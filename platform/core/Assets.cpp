@@ -1,5 +1,6 @@
 #include "platform/core/Assets.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +30,11 @@ bool readPlainFile(const std::string& file, std::string* bytes) {
 }
 
 bool AssetStore::readBytes(const std::string& file, std::string& out) { return readFile(file, out); }
+
+TextAssetPtr AssetStore::text(const std::string& path, std::string& error) {
+  error = "no text \"" + path + "\" here";
+  return nullptr;
+}
 
 bool FileAssetStore::readBytes(const std::string& file, std::string& out) { return reader && reader(file, &out); }
 
@@ -146,6 +152,7 @@ size_t FileAssetStore::releaseUnused() {
   n += drop(textures_);
   n += drop(clips_);
   n += drop(templates_);
+  n += drop(texts_);
   return n;
 }
 
@@ -205,6 +212,32 @@ TemplatePtr FileAssetStore::templ(const std::string& path, std::string& error) {
   }
   templates_[path] = t;
   return t;
+}
+
+TextAssetPtr FileAssetStore::text(const std::string& path, std::string& error) {
+  if (auto it = texts_.find(path); it != texts_.end()) return it->second;
+  // "text/terms.txt" lives in a folder per language: "text/en/terms.txt".
+  fs::path p(path);
+  std::vector<std::string> tried = languages;
+  if (std::find(tried.begin(), tried.end(), "en") == tried.end()) tried.push_back("en");
+  for (const auto& language : tried) {
+    if (language.empty() || language.find_first_of("/\\.") != std::string::npos) continue;
+    std::string file = resolve((p.parent_path() / language / p.filename()).string());
+    if (file.empty()) continue;
+    auto t = std::make_shared<TextAsset>();
+    if (!readBytes(file, t->text)) {
+      error = "cannot read text \"" + path + "\" (" + language + ")";
+      return nullptr;
+    }
+    // One way of ending lines whatever the editor used.
+    std::erase(t->text, '\r');
+    t->path = path;
+    t->language = language;
+    texts_[path] = t;
+    return t;
+  }
+  error = "no text \"" + path + "\" in any language folder";
+  return nullptr;
 }
 
 double wavLength(const std::string& file) {

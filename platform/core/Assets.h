@@ -45,6 +45,9 @@ class FileAssetStore : public AssetStore {
   /// With no renderer to take pictures over (headless runs), a decoded picture's pixels go at once and
   /// are read again from its file only when something asks for them (as a packed picture's always are).
   bool pixelsOnDemand = false;
+  /// The player's languages for text(), most preferred first (ISO 639-1 codes); English is always
+  /// tried last, so a language without a translation still reads.
+  std::vector<std::string> languages{"en"};
 
   bool readBytes(const std::string& file, std::string& out) override;
 
@@ -53,13 +56,16 @@ class FileAssetStore : public AssetStore {
   SpritePtr sprite(const std::string& path, std::string& error) override;
   AudioClipPtr audio(const std::string& path, std::string& error) override;
   TemplatePtr templ(const std::string& path, std::string& error) override;
+  TextAssetPtr text(const std::string& path, std::string& error) override;
 
-  /// Drops every picture, sprite, sound and template that nothing outside the store holds any more
+  /// Drops every picture, sprite, sound, template and text that nothing outside the store holds any more
   /// (the runtime calls it once a new scene is in); returns how many went. What a persistent object
   /// or a playing sound still holds stays, so the next scene that asks gets the same one.
   size_t releaseUnused();
   /// How many assets the store holds now (pictures, sprites, sounds and templates).
-  size_t heldCount() const { return textures_.size() + sprites_.size() + clips_.size() + templates_.size(); }
+  size_t heldCount() const {
+    return textures_.size() + sprites_.size() + clips_.size() + templates_.size() + texts_.size();
+  }
 
   /// The asset path of an SVG's packed picture ("art/puppy.svg": "packed/art/puppy.svg.pix").
   static std::string packedPath(const std::string& svgPath);
@@ -80,6 +86,7 @@ class FileAssetStore : public AssetStore {
   std::map<std::string, SpritePtr> sprites_;
   std::map<std::string, AudioClipPtr> clips_;
   std::map<std::string, TemplatePtr> templates_;
+  std::map<std::string, TextAssetPtr> texts_;
 };
 
 /// The length in seconds of a PCM WAV file, or a negative value when it is not one.

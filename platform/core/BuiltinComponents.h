@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/HitField.h"
 #include "platform/core/Object.h"
 
 namespace eng {
@@ -12,7 +13,7 @@ namespace eng {
 /// Anything drawn: an integer sorting order (higher on top; ties by order of creation).
 class Renderer : public Component {
  public:
-  int sortingOrder = 0;
+  HitField<int> sortingOrder{0};
 };
 
 /// Shows a sprite with a colour. Its enabled flag is its own on/off, apart from the object's.
@@ -29,7 +30,7 @@ class SpriteRenderer : public Renderer {
 /// The tap and overlap shape. A disabled collider contains no point and overlaps nothing.
 class Collider2D : public Component {
  public:
-  Vec2 offset;
+  HitField<Vec2> offset;
   /// Reads the current transform and enabled flag, also while the time scale is 0.
   bool containsPoint(Vec2 worldPoint) const;
   bool overlaps(const Collider2D& other) const;
@@ -39,12 +40,12 @@ class Collider2D : public Component {
 
 class BoxCollider2D : public Collider2D {
  public:
-  Vec2 size{1, 1};
+  HitField<Vec2> size{Vec2{1, 1}};
 };
 
 class CircleCollider2D : public Collider2D {
  public:
-  float radius = 0.5f;
+  HitField<float> radius{0.5f};
 };
 
 /// Orthographic camera. The object named "Main Camera" (or the first camera) is the main camera.

@@ -23,6 +23,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
+  pointerTargetEdited();
   if (!owner_ || !created_ || pendingRemoval() || !owner_->activeInScene()) return;
   if (on && !enabledCalled_) {
     enabledCalled_ = true;
@@ -151,6 +152,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPosition) {
 
 void GameObject::setLocalEuler(Vec3 e) {
   localEuler_ = {normalizeAngle(e.x), normalizeAngle(e.y), normalizeAngle(e.z)};
+  moved();
 }
 
 namespace {
@@ -194,6 +196,7 @@ Vec3 GameObject::worldPosition() const {
 }
 
 void GameObject::setWorldPosition(Vec3 p) {
+  moved();
   if (!parent_) {
     localPos_ = p;
     return;
@@ -232,6 +235,17 @@ Component* GameObject::getByType(const std::string& typeName) const {
 void GameObject::removeComponent(Component* c) { world_->destroy(c); }
 
 bool GameObject::sendMessage(const std::string& method, const Arg& arg, bool required) {
+  if (world_->hold_ && world_->hold_(*this, method, arg)) return true;
+  return deliver(method, arg, required);
+}
+
+bool GameObject::hasMethod(const std::string& method) const {
+  for (auto& c : components_)
+    if (!c->pendingRemoval() && c->type_ && c->type_->method(method)) return true;
+  return false;
+}
+
+bool GameObject::deliver(const std::string& method, const Arg& arg, bool required) {
   bool any = false;
   // Copy: a receiver may add components.
   std::vector<Component*> list;

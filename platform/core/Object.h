@@ -5,6 +5,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/core/HitField.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Registry.h"
@@ -83,6 +84,25 @@ class Component : public Referable {
   std::vector<std::unique_ptr<Task>> tasks_;
 };
 
+/// What the layout check asks of an object: the scene file's "layout" field, written by the scene
+/// generators. The game itself never reads it (tags cannot carry it: components rewrite them at run time).
+struct LayoutMarks {
+  enum Role : unsigned {
+    Watch = 1,   // a child watches it: wholly on screen and never hidden while it is shown
+    Live = 2,    // the same, while its collider takes taps (a tool or target of the step at hand)
+    Hud = 4,     // a HUD button: nothing watched goes under it
+    Cover = 8,   // opaque: nothing watched goes under it while it rests
+    Modal = 16,  // while it is shown, nothing drawn under it takes a tap
+  };
+  unsigned roles = 0;
+  /// The character it shows ("puppy"): one copy of a character on screen at a time...
+  std::string character;
+  /// ...unless this copy is meant to show beside another.
+  bool copies = false;
+  bool has(Role r) const { return (roles & r) != 0; }
+  bool empty() const { return roles == 0 && character.empty(); }
+};
+
 /// A named, taggable node of the 2D scene. Owned by the World; hold it through Ref<GameObject>.
 class GameObject : public Referable {
  public:
@@ -112,9 +132,15 @@ class GameObject : public Referable {
 
   // Transform. Rotation is Euler degrees; only z turns the 2D scene.
   Vec3 localPosition() const { return localPos_; }
-  void setLocalPosition(Vec3 p) { localPos_ = p; }
+  void setLocalPosition(Vec3 p) {
+    localPos_ = p;
+    moved();
+  }
   Vec3 localScale() const { return localScale_; }
-  void setLocalScale(Vec3 s) { localScale_ = s; }
+  void setLocalScale(Vec3 s) {
+    localScale_ = s;
+    moved();
+  }
   /// Normalised to [0, 360): an authored 360 reads 0.
   Vec3 localEuler() const { return localEuler_; }
   void setLocalEuler(Vec3 e);
@@ -161,19 +187,28 @@ class GameObject : public Referable {
   void removeComponent(Component* c);
 
   /// Calls a method by name on every component of this object that has it, active or not.
-  /// With required set and no receiver, writes an error line to the debug log.
+  /// With required set and no receiver, writes an error line to the debug log. A message the world's
+  /// hold takes (World::setMessageHold) is not delivered here, and counts as received.
   bool sendMessage(const std::string& method, const Arg& arg = {}, bool required = false);
+  /// Whether some component of this object has the method.
+  bool hasMethod(const std::string& method) const;
 
   /// Keep this object (and its children) when another scene loads.
   void keepAcrossScenes() { persistent_ = true; }
   bool persistent() const { return persistent_; }
   uint64_t creationSeq() const { return seq_; }
+  const LayoutMarks& layout() const { return layout_; }
 
  private:
   friend class World;
   friend class Component;
   friend class SceneBuilder;
   explicit GameObject(World* w);
+  bool deliver(const std::string& method, const Arg& arg, bool required);
+  // Only objects that carry a collider, or hold one below them, can move what the pointer is over.
+  void moved() const {
+    if (carriesCollider_) pointerTargetEdited();
+  }
   World* world_;
   std::string name_ = "GameObject";
   std::string tag_ = "Untagged";
@@ -181,11 +216,13 @@ class GameObject : public Referable {
   bool inScene_ = false;
   bool removing_ = false;
   bool persistent_ = false;
+  bool carriesCollider_ = false;  // set by the world with its collider list
   uint64_t seq_ = 0;
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
   Vec3 localPos_{}, localScale_{1, 1, 1}, localEuler_{};
+  LayoutMarks layout_;
 };
 
 template <class T>

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/EnumValues.h"
+#include "platform/core/HitField.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Texture.h"
@@ -23,8 +24,10 @@ class Component;
 class GameObject;
 struct AudioClip;
 struct ObjectTemplate;
+struct TextAsset;
 using AudioClipPtr = std::shared_ptr<AudioClip>;
 using TemplatePtr = std::shared_ptr<const ObjectTemplate>;
+using TextAssetPtr = std::shared_ptr<const TextAsset>;
 using json = nlohmann::json;
 
 /// The one argument a method reached by name may take.
@@ -51,6 +54,8 @@ class LoadContext {
   virtual TexturePtr texture(const std::string& path) = 0;
   virtual AudioClipPtr audio(const std::string& path) = 0;
   virtual TemplatePtr templ(const std::string& path) = 0;
+  /// A text in the player's language (see AssetStore::text).
+  virtual TextAssetPtr text(const std::string& path) = 0;
   /// Binds an object path once every object of the scene exists; bind returns false when the object
   /// lacks what the setting needs (the loader then reports `what`).
   virtual void deferRef(const std::string& path, std::function<bool(GameObject*)> bind,
@@ -124,6 +129,14 @@ struct Codec<Vec2> {
     out = {v[0].get<float>(), v[1].get<float>()};
   }
 };
+template <class T>
+struct Codec<HitField<T>> {
+  static void read(const json& v, HitField<T>& out, LoadContext& c) {
+    T value = out;
+    Codec<T>::read(v, value, c);
+    out = value;
+  }
+};
 template <>
 struct Codec<Color> {
   static void read(const json& v, Color& out, LoadContext& c) {
@@ -153,30 +166,26 @@ struct Codec<SpritePtr> {
     out = c.sprite(v);
   }
 };
-template <>
-struct Codec<TexturePtr> {
-  static void read(const json& v, TexturePtr& out, LoadContext& c) {
+/// A setting named by a path (or null), loaded through one of the loader's asset calls.
+template <class P, P (LoadContext::*Load)(const std::string&), const char* What>
+struct PathCodec {
+  static void read(const json& v, P& out, LoadContext& c) {
     if (v.is_null()) return void(out = nullptr);
-    if (!v.is_string()) return c.error("expected an asset path");
-    out = c.texture(v.get<std::string>());
+    if (!v.is_string()) return c.error(std::string("expected ") + What);
+    out = (c.*Load)(v.get<std::string>());
   }
 };
+inline constexpr char kAssetPath[] = "an asset path";
+inline constexpr char kTemplatePath[] = "a template path";
+inline constexpr char kTextPath[] = "a text asset path";
 template <>
-struct Codec<AudioClipPtr> {
-  static void read(const json& v, AudioClipPtr& out, LoadContext& c) {
-    if (v.is_null()) return void(out = nullptr);
-    if (!v.is_string()) return c.error("expected an asset path");
-    out = c.audio(v.get<std::string>());
-  }
-};
+struct Codec<TexturePtr> : PathCodec<TexturePtr, &LoadContext::texture, kAssetPath> {};
 template <>
-struct Codec<TemplatePtr> {
-  static void read(const json& v, TemplatePtr& out, LoadContext& c) {
-    if (v.is_null()) return void(out = nullptr);
-    if (!v.is_string()) return c.error("expected a template path");
-    out = c.templ(v.get<std::string>());
-  }
-};
+struct Codec<AudioClipPtr> : PathCodec<AudioClipPtr, &LoadContext::audio, kAssetPath> {};
+template <>
+struct Codec<TemplatePtr> : PathCodec<TemplatePtr, &LoadContext::templ, kTemplatePath> {};
+template <>
+struct Codec<TextAssetPtr> : PathCodec<TextAssetPtr, &LoadContext::text, kTextPath> {};
 template <class T>
 struct Codec<Ref<T>> {
   static void read(const json& v, Ref<T>& out, LoadContext& c) {

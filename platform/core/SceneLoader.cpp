@@ -64,6 +64,8 @@ class SceneBuilder : public LoadContext {
         if (!v.is_array()) fail("expected a list of components");
         else
           for (auto& c : v) addComponent(raw, path, c);
+      } else if (key == "layout") {
+        readLayout(v, raw->layout_);
       } else if (key == "children") {
         // built below, after this object's own settings
       } else if (key != "comment") {
@@ -84,6 +86,37 @@ class SceneBuilder : public LoadContext {
       }
     }
     return raw;
+  }
+
+  /// {"roles": ["watch", "live", "hud", "cover", "modal"], "character": "puppy", "copies": true}
+  void readLayout(const json& v, LayoutMarks& out) {
+    static const std::pair<const char*, LayoutMarks::Role> kRoles[] = {
+        {"watch", LayoutMarks::Watch}, {"live", LayoutMarks::Live}, {"hud", LayoutMarks::Hud},
+        {"cover", LayoutMarks::Cover}, {"modal", LayoutMarks::Modal}};
+    if (!v.is_object()) return fail("expected {\"roles\": [...], \"character\": text, \"copies\": flag}");
+    for (auto& [k, f] : v.items()) {
+      field_ = "layout." + k;
+      if (k == "roles") {
+        if (!f.is_array()) {
+          fail("expected a list of roles");
+          continue;
+        }
+        for (auto& r : f) {
+          auto it = std::find_if(std::begin(kRoles), std::end(kRoles),
+                                 [&](auto& kr) { return r.is_string() && r.get<std::string>() == kr.first; });
+          if (it == std::end(kRoles)) fail(r.dump() + " is not a role: one of watch, live, hud, cover, modal");
+          else out.roles |= it->second;
+        }
+      } else if (k == "character") {
+        if (!f.is_string() || f.get<std::string>().empty()) fail("expected a name");
+        else out.character = f.get<std::string>();
+      } else if (k == "copies") {
+        if (!f.is_boolean()) fail("expected true or false");
+        else out.copies = f.get<bool>();
+      } else {
+        fail("unknown field");
+      }
+    }
   }
 
   void addComponent(GameObject* o, const std::string& path, const json& c) {
@@ -200,6 +233,9 @@ class SceneBuilder : public LoadContext {
   }
   TemplatePtr templ(const std::string& path) override {
     return asset<TemplatePtr>(path, [&](AssetStore& a, std::string& e) { return a.templ(path, e); });
+  }
+  TextAssetPtr text(const std::string& path) override {
+    return asset<TextAssetPtr>(path, [&](AssetStore& a, std::string& e) { return a.text(path, e); });
   }
   void deferRef(const std::string& path, std::function<bool(GameObject*)> bind, const std::string& what) override {
     fixes_.push_back({path, std::move(bind), what, where_, field_});

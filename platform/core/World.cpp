@@ -145,8 +145,12 @@ void World::rebuildOrder() {
     for (auto* ch : o->children_) walk(ch);
   };
   for (auto* r : roots_) walk(r);
+  for (auto& o : objects_) o->carriesCollider_ = false;
   for (Component* c : order_) {
-    if (auto* x = dynamic_cast<Collider2D*>(c)) colliders_.push_back(x);
+    if (auto* x = dynamic_cast<Collider2D*>(c)) {
+      colliders_.push_back(x);
+      for (GameObject* o = x->owner_; o && !o->carriesCollider_; o = o->parent_) o->carriesCollider_ = true;
+    }
     else if (auto* a = dynamic_cast<Animator*>(c)) animators_.push_back(a);
     else if (auto* cam = dynamic_cast<Camera*>(c)) cameras_.push_back(cam);
     else if (auto* r = dynamic_cast<Renderer*>(c)) renderers_.push_back(r);
@@ -162,6 +166,7 @@ const std::vector<Component*>& World::componentsInOrder() {
 
 void World::activateSubtree(GameObject* o) {
   if (!o->active_ || o->removing_) return;
+  pointerTargetEdited();
   for (size_t i = 0; i < o->components_.size(); ++i) {
     Component* c = o->components_[i].get();
     if (c->removing_) continue;
@@ -350,6 +355,10 @@ void World::runPhysics() {
 
 bool World::inContactPhase(const Collider2D* c) { return c && c->created_ && c->isActiveAndEnabled(); }
 
+bool World::sendPastHold(GameObject& receiver, const std::string& method, const Arg& arg) {
+  return receiver.deliver(method, arg, false);
+}
+
 void World::dropContacts(const Collider2D& c) {
   ++phaseChanges_;
   contacts_.drop(c);
@@ -450,10 +459,23 @@ void World::deliverPointer(GameObject* o, void (Component::*fn)()) {
     if (c->created_ && !c->pendingRemoval()) (c->*fn)();
 }
 
+GameObject* World::pointerTarget(Vec2 p) {
+  // Nothing that decides the answer has changed since the last test: the same point, structure,
+  // enables, activations, removals, collider moves and shapes, sorting orders and physics.
+  const uint64_t edits = pointerTargetEdits.load(std::memory_order_relaxed);
+  if (hoverSeen_.valid && hoverSeen_.point.x == p.x && hoverSeen_.point.y == p.y &&
+      hoverSeen_.structure == structure_ && hoverSeen_.phase == phaseChanges_ && hoverSeen_.edits == edits &&
+      hoverSeen_.physics == physics_)
+    return hoverSeen_.hit.get();
+  GameObject* hit = frontmostAt(p);
+  hoverSeen_ = {p, structure_, phaseChanges_, edits, physics_, Ref<GameObject>(hit), true};
+  return hit;
+}
+
 void World::runPointer() {
   Vec2 p = pointerWorld().xy();
   bool hoverOn = !input_.touch || input_.down || input_.pressed;
-  GameObject* hit = (input_.pressed || input_.released || hoverOn) ? frontmostAt(p) : nullptr;
+  GameObject* hit = (input_.pressed || input_.released || hoverOn) ? pointerTarget(p) : nullptr;
 
   // The mouse enters what it is over before it presses there.
   if (!input_.touch && !input_.released) {
@@ -476,7 +498,7 @@ void World::runPointer() {
   if (input_.released) {
     GameObject* pressed = pressTarget_.get();
     pressTarget_.reset();
-    GameObject* over = frontmostAt(p);
+    GameObject* over = pointerTarget(p);
     if (pressed) {
       deliverPointer(pressed, &Component::onPointerUp);
       if (over == pressed) deliverPointer(pressed, &Component::onPointerUpAsButton);

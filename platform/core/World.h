@@ -73,6 +73,13 @@ class AudioBackend {
   PlayListener* listener_ = nullptr;
 };
 
+/// A text file read in the player's language (AssetStore::text).
+struct TextAsset {
+  std::string path;      // as authored: "text/terms.txt"
+  std::string language;  // the folder it was read from: "en"
+  std::string text;
+};
+
 /// A loaded template (the parsed description of one object tree).
 struct ObjectTemplate {
   std::string file;
@@ -89,6 +96,9 @@ class AssetStore {
   virtual SpritePtr sprite(const std::string& path, std::string& error) = 0;
   virtual AudioClipPtr audio(const std::string& path, std::string& error) = 0;
   virtual TemplatePtr templ(const std::string& path, std::string& error) = 0;
+  /// A text a grown-up reads, in the player's language: "text/terms.txt" is read from
+  /// "text/<language>/terms.txt" for the first of the store's languages that has it. None by default.
+  virtual TextAssetPtr text(const std::string& path, std::string& error);
   /// Reads a file sceneFile() named (by default from the file system); false when it cannot.
   virtual bool readBytes(const std::string& file, std::string& out);
 };
@@ -215,6 +225,11 @@ class World {
   Vec2 worldToScreen(Vec3 w) const;
   /// The object that got this press (until release), for tests and the device layer.
   GameObject* pressedObject() const { return pressTarget_.get(); }
+  /// What a press at this world point would reach now: the front-most object whose enabled collider
+  /// holds it, and the control layer's button there (given that object; `blocker`, when asked, is the
+  /// layer picture that takes the point).
+  GameObject* frontmostAt(Vec2 p) const;
+  UIButton* buttonAt(Vec2 p, GameObject* sceneHit, UIImage** blocker = nullptr) const;
 
   // Systems and services.
   void setPhysics(PhysicsBackend* p) { physics_ = p; }
@@ -235,6 +250,14 @@ class World {
   }
   /// Called at the start of the task phase of every frame (the web client polls here).
   void addPoller(std::function<void()> fn) { pollers_.push_back(std::move(fn)); }
+
+  /// Looks at every message sent by name (GameObject::sendMessage: buttons, presses, animation events)
+  /// before it is delivered; returning true takes it, and it is not delivered. The runner holds a few
+  /// this way until a grown-up agrees (quitting, the privacy notice's tick). Null: every message goes.
+  using MessageHold = std::function<bool(GameObject& receiver, const std::string& method, const Arg& arg)>;
+  void setMessageHold(MessageHold hold) { hold_ = std::move(hold); }
+  /// Delivers a message as sendMessage() does, past the hold: one that was held and is now let through.
+  bool sendPastHold(GameObject& receiver, const std::string& method, const Arg& arg = {});
 
   /// Forgets the collider's contacts on both sides, without an exit (it is disabled or going away);
   /// its next contact starts with an enter.
@@ -285,8 +308,8 @@ class World {
   void endOfFrame();
   void processRemovals();
   void performSceneLoad();
-  GameObject* frontmostAt(Vec2 p) const;
-  UIButton* buttonAt(Vec2 p, GameObject* sceneHit, UIImage** blocker) const;
+  /// frontmostAt(p), tested again only when something it depends on changed since the last test.
+  GameObject* pointerTarget(Vec2 p);
   void deliverPointer(GameObject* o, void (Component::*fn)());
   void deliverOverlap(Collider2D& self, Collider2D& other, int kind);
   static bool inContactPhase(const Collider2D* c);
@@ -302,6 +325,7 @@ class World {
   std::vector<Ref<Component>> taskOwners_;
   Contacts contacts_;
   std::vector<std::function<void()>> pollers_;
+  MessageHold hold_;
   std::map<std::type_index, void*> services_;
   std::vector<Component*> order_;
   // Typed views of order_, rebuilt with it.
@@ -329,6 +353,13 @@ class World {
   InputState input_;
   Vec2 screenSize_{1000, 600};
   Ref<GameObject> pressTarget_, hover_;
+  struct HoverSeen {
+    Vec2 point;
+    uint64_t structure = 0, phase = 0, edits = 0;
+    PhysicsBackend* physics = nullptr;
+    Ref<GameObject> hit;
+    bool valid = false;
+  } hoverSeen_;
   Ref<UIButton> pressButton_;
 
   PhysicsBackend* physics_ = nullptr;

@@ -1,8 +1,6 @@
 #include "platform/device/Device.h"
 
 #include <SDL.h>
-#include <ifaddrs.h>
-#include <net/if.h>
 
 #include <algorithm>
 #include <cctype>
@@ -61,18 +59,7 @@ bool GameDevice::handOn(const std::string& url) {
 
 bool GameDevice::networkReachable() {
   if (reachable_) return *reachable_;
-  ifaddrs* list = nullptr;
-  if (getifaddrs(&list) != 0) return false;
-  bool up = false;
-  for (ifaddrs* a = list; a; a = a->ifa_next) {
-    if (!a->ifa_addr) continue;
-    if ((a->ifa_flags & IFF_UP) && (a->ifa_flags & IFF_RUNNING) && !(a->ifa_flags & IFF_LOOPBACK)) {
-      int fam = a->ifa_addr->sa_family;
-      if (fam == AF_INET || fam == AF_INET6) up = true;
-    }
-  }
-  freeifaddrs(list);
-  return up;
+  return network_->reachable();
 }
 
 }  // namespace eng

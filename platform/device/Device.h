@@ -1,8 +1,11 @@
 // Device services: open a link, quit, network reachability, the authoring-environment flag.
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/device/NetworkWatch.h"
 
 namespace eng {
 
@@ -28,7 +31,7 @@ class Device {
 /// and hands it on only after a right answer; with the gate off it is handed on at once.
 class GameDevice : public Device {
  public:
-  explicit GameDevice(bool headless) : headless_(headless) {}
+  explicit GameDevice(bool headless) : headless_(headless), network_(std::make_unique<NetworkWatch>()) {}
   bool openLink(const std::string& url) override;
   void quit() override { quit_ = true; }
   bool quitRequested() const override { return quit_; }
@@ -37,6 +40,9 @@ class GameDevice : public Device {
 
   // For tests and the headless runner.
   void setReachable(std::optional<bool> r) { reachable_ = r; }
+  /// Watches the network through `query` instead of the system's interface list (tests).
+  void watchNetwork(NetworkWatch::Query query) { network_ = std::make_unique<NetworkWatch>(std::move(query)); }
+  NetworkWatch& networkWatch() { return *network_; }
   void setEditor(bool e) { editor_ = e; }
   /// Every link taken by openLink(), in order, whether it was handed on or not.
   const std::vector<std::string>& openedLinks() const { return opened_; }
@@ -63,6 +69,7 @@ class GameDevice : public Device {
   bool editor_ = false;
   bool gate_ = false;
   std::optional<bool> reachable_;
+  std::unique_ptr<NetworkWatch> network_;
   std::vector<std::string> opened_;
   std::vector<std::string> handedOn_;
   std::optional<std::string> gated_;

@@ -1,6 +1,6 @@
 #include "platform/net/HttpClient.h"
 
-#include <curl/curl.h>
+#include "platform/net/Curl.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,14 +14,19 @@ namespace eng::net {
 
 namespace {
 
-void globalInit() {
+// Only called once curlApi() gave the library.
+const CurlApi& lib() { return *curlApi(); }
+
+/// libcurl, loaded and set up by the first request; what it lacks is logged once.
+const CurlApi* library(std::string& error) {
   static std::once_flag once;
-  std::call_once(once, [] {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    if (!HttpClient::asyncNameResolution()) {
+  const CurlApi* api = curlApi(&error);
+  std::call_once(once, [&] {
+    if (!api) Log::line("net: " + error + "; every request will fail");
+    else if (!HttpClient::asyncNameResolution())
       Log::line("net: libcurl resolves host names synchronously; a slow look-up will stall frames");
-    }
   });
+  return api;
 }
 
 std::string lower(std::string s) {
@@ -29,19 +34,29 @@ std::string lower(std::string s) {
   return s;
 }
 
+/// Whether the text starts as an absolute URL does (a scheme and a colon): what has none is no address
+/// libcurl would take, so it is refused without loading libcurl (the probe of a game without a server).
+bool startsWithScheme(const std::string& url) {
+  size_t i = 0;
+  if (url.empty() || !std::isalpha(static_cast<unsigned char>(url[0]))) return false;
+  while (i < url.size() && (std::isalnum(static_cast<unsigned char>(url[i])) || url[i] == '+' || url[i] == '-' || url[i] == '.'))
+    ++i;
+  return i < url.size() && url[i] == ':';
+}
+
 /// The scheme of a well-formed absolute URL, lower case; empty when the URL does not parse.
 std::string schemeOf(const std::string& url) {
-  CURLU* u = curl_url();
+  CURLU* u = lib().url();
   if (!u) return {};
   std::string scheme;
-  if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+  if (lib().url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
     char* s = nullptr;
-    if (curl_url_get(u, CURLUPART_SCHEME, &s, 0) == CURLUE_OK && s) {
+    if (lib().url_get(u, CURLUPART_SCHEME, &s, 0) == CURLUE_OK && s) {
       scheme = lower(s);
-      curl_free(s);
+      lib().free(s);
     }
   }
-  curl_url_cleanup(u);
+  lib().url_cleanup(u);
   return scheme;
 }
 
@@ -98,10 +113,7 @@ void WebRequest::finish(std::string error, std::string detail) {
 HttpRequest::HttpRequest(std::string url, Kind kind, const RequestOptions& opts)
     : WebRequest(std::move(url), kind),
       pictureLimits_(opts.picture),
-      bodyLimit_(kind == Kind::Picture ? opts.picture.maxBytes : opts.maxBodyBytes),
-      curlError_(new char[CURL_ERROR_SIZE]) {
-  curlError_[0] = '\0';
-}
+      bodyLimit_(kind == Kind::Picture ? opts.picture.maxBytes : opts.maxBodyBytes) {}
 
 HttpRequest::~HttpRequest() {
   if (client_) client_->detach(*this);
@@ -113,46 +125,26 @@ void HttpRequest::cancel() {
   finish("cancelled", {});
 }
 
-size_t HttpRequest::onBody(char* data, size_t size, size_t count, void* self) {
-  auto* r = static_cast<HttpRequest*>(self);
-  const size_t n = size * count;
-  if (r->kind_ == Kind::Discard) {
-    // The answer is here and its status known: nothing of the body is needed.
-    r->gotAnswer_ = true;
-    return 0;
-  }
-  if (n > r->bodyLimit_ - std::min(r->bodyLimit_, r->body_.size())) {
-    // Returning less than n makes libcurl stop the transfer at once.
-    r->overflow_ = true;
-    return 0;
-  }
-  r->body_.append(data, n);
-  return n;
-}
-
 // ---- HttpClient ----
 
 bool HttpClient::asyncNameResolution() {
-  const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+  const CurlApi* api = curlApi();
+  const curl_version_info_data* info = api ? api->version_info(CURLVERSION_NOW) : nullptr;
   return info && (info->features & CURL_VERSION_ASYNCHDNS) != 0;
 }
 
 HttpClient::HttpClient(ClientSettings settings)
-    : settings_(std::move(settings)), pictures_(settings_.decodeTimeout, settings_.maxAbandonedDecodes) {
-  globalInit();
-  multi_ = curl_multi_init();
-  if (!multi_) Log::line("net: libcurl multi handle unavailable; every request will fail");
-}
+    : settings_(std::move(settings)), pictures_(settings_.decodeTimeout, settings_.maxAbandonedDecodes) {}
 
 HttpClient::~HttpClient() {
   // Copy first: finishing a request does not erase it from running_ here, detach() does.
-  std::vector<HttpRequest*> left(running_.begin(), running_.end());
-  left.insert(left.end(), decoding_.begin(), decoding_.end());
+  std::vector<HttpRequest*> left(decoding_.begin(), decoding_.end());
+  for (auto& [id, r] : running_) left.push_back(r);
   for (HttpRequest* r : left) {
     detach(*r);
     r->finish("cancelled", {});
   }
-  if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+  net_.reset();
 }
 
 WebRequestPtr HttpClient::getText(const std::string& url, const RequestOptions& opts) {
@@ -167,6 +159,15 @@ WebRequestPtr HttpClient::getDiscard(const std::string& url, const RequestOption
 
 WebRequestPtr HttpClient::start(const std::string& url, HttpRequest::Kind kind, const RequestOptions& opts) {
   std::shared_ptr<HttpRequest> req(new HttpRequest(url, kind, opts));
+  if (!startsWithScheme(url)) {
+    req->finish("bad address", url);
+    return req;
+  }
+  std::string missing;
+  if (!library(missing)) {
+    req->finish("request failed", missing);
+    return req;
+  }
   const std::string scheme = schemeOf(url);
   if (scheme.empty()) {
     req->finish("bad address", url);
@@ -176,24 +177,31 @@ WebRequestPtr HttpClient::start(const std::string& url, HttpRequest::Kind kind, 
     req->finish("scheme not allowed", scheme);
     return req;
   }
-  if (!multi_) {
+  if (!net_) {
+    net_ = std::make_unique<Transfers>();
+    if (!net_->ok()) Log::line("net: libcurl multi handle unavailable; every request will fail");
+  }
+  if (!net_->ok()) {
     req->finish("request failed", "no multi handle");
     return req;
   }
-  CURL* easy = curl_easy_init();
+  CURL* easy = lib().easy_init();
   if (!easy) {
     req->finish("request failed", "no easy handle");
     return req;
   }
+  auto transfer = std::make_unique<Transfer>(
+      ++lastTransfer_, kind == HttpRequest::Kind::Discard ? Transfer::Body::Discard : Transfer::Body::Keep,
+      req->bodyLimit_);
+  transfer->easy = easy;  // freed with the transfer from here on
 
   bool set = true;
-  auto opt = [&](CURLoption o, auto v) { set = set && curl_easy_setopt(easy, o, v) == CURLE_OK; };
+  auto opt = [&](CURLoption o, auto v) { set = set && lib().easy_setopt(easy, o, v) == CURLE_OK; };
   opt(CURLOPT_URL, url.c_str());
   opt(CURLOPT_HTTPGET, 1L);
-  opt(CURLOPT_PRIVATE, static_cast<void*>(req.get()));
-  opt(CURLOPT_ERRORBUFFER, req->curlError_.get());
-  opt(CURLOPT_WRITEFUNCTION, &HttpRequest::onBody);
-  opt(CURLOPT_WRITEDATA, static_cast<void*>(req.get()));
+  opt(CURLOPT_ERRORBUFFER, transfer->errorText.get());
+  opt(CURLOPT_WRITEFUNCTION, &Transfer::onBody);
+  opt(CURLOPT_WRITEDATA, static_cast<void*>(transfer.get()));
   // Signals are no way to time out a resolver in a game; the threaded resolver needs none.
   opt(CURLOPT_NOSIGNAL, 1L);
 #if LIBCURL_VERSION_NUM >= 0x075500
@@ -228,18 +236,13 @@ WebRequestPtr HttpClient::start(const std::string& url, HttpRequest::Kind kind, 
   opt(CURLOPT_USERAGENT, settings_.userAgent.c_str());
 
   if (!set) {
-    curl_easy_cleanup(easy);
     req->finish("request failed", "libcurl refused an option");
     return req;
   }
-  if (curl_multi_add_handle(static_cast<CURLM*>(multi_), easy) != CURLM_OK) {
-    curl_easy_cleanup(easy);
-    req->finish("request failed", "libcurl refused the transfer");
-    return req;
-  }
-  req->easy_ = easy;
+  req->transfer_ = transfer->id;
   req->client_ = this;
-  running_.insert(req.get());
+  running_[transfer->id] = req.get();
+  net_->add(std::move(transfer));
   return req;
 }
 
@@ -249,13 +252,12 @@ void HttpClient::detach(HttpRequest& req) {
     req.decode_.reset();
   }
   decoding_.erase(&req);
-  if (req.easy_) {
-    curl_multi_remove_handle(static_cast<CURLM*>(multi_), static_cast<CURL*>(req.easy_));
-    curl_easy_cleanup(static_cast<CURL*>(req.easy_));
+  if (req.transfer_) {
+    running_.erase(req.transfer_);
+    net_->cancel(req.transfer_);
   }
-  req.easy_ = nullptr;
+  req.transfer_ = 0;
   req.client_ = nullptr;
-  running_.erase(&req);
 }
 
 void HttpClient::poll() {
@@ -271,37 +273,34 @@ void HttpClient::poll() {
     }
   }
   if (running_.empty()) return;
-  auto* multi = static_cast<CURLM*>(multi_);
-  int stillRunning = 0;
-  curl_multi_perform(multi, &stillRunning);
-  int queued = 0;
-  while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
-    if (msg->msg != CURLMSG_DONE) continue;
-    char* priv = nullptr;
-    curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &priv);
-    auto* req = reinterpret_cast<HttpRequest*>(priv);
-    // Only requests in running_ still own their handle; a detached one was removed already.
-    if (req && running_.count(req)) complete(*req, msg->data.result);
+  for (TransferPtr& t : net_->take()) {
+    // A transfer whose request was cancelled meanwhile is only let go.
+    auto it = running_.find(t->id);
+    if (it == running_.end()) continue;
+    HttpRequest* req = it->second;
+    running_.erase(it);
+    req->transfer_ = 0;
+    req->client_ = nullptr;
+    complete(*req, *t);
   }
 }
 
-void HttpClient::complete(HttpRequest& req, int curlCode) {
-  const auto code = static_cast<CURLcode>(curlCode);
-  long status = 0;
-  curl_easy_getinfo(static_cast<CURL*>(req.easy_), CURLINFO_RESPONSE_CODE, &status);
+void HttpClient::complete(HttpRequest& req, Transfer& t) {
+  const auto code = static_cast<CURLcode>(t.result);
+  const long status = t.status;
   req.status_ = status;
-  std::string detail = req.curlError_[0] ? req.curlError_.get() : curl_easy_strerror(code);
-  detach(req);
+  std::string detail = t.errorText[0] ? t.errorText.get() : lib().easy_strerror(code);
+  if (code == CURLE_FAILED_INIT) detail = "libcurl refused the transfer";
 
   if (code == CURLE_HTTP_RETURNED_ERROR || (code == CURLE_OK && status >= 400)) {
     req.finish("HTTP status " + std::to_string(status), detail);
     return;
   }
-  if (code == CURLE_WRITE_ERROR && req.gotAnswer_ && status > 0 && status < 400) {
+  if (code == CURLE_WRITE_ERROR && t.gotAnswer && status > 0 && status < 400) {
     req.finish({}, {});
     return;
   }
-  if ((code == CURLE_WRITE_ERROR && req.overflow_) || code == CURLE_FILESIZE_EXCEEDED) {
+  if ((code == CURLE_WRITE_ERROR && t.overflow) || code == CURLE_FILESIZE_EXCEEDED) {
     const std::string limit = "limit " + std::to_string(req.bodyLimit_) + " bytes";
     if (req.kind_ == HttpRequest::Kind::Picture) {
       Log::line("net: picture " + req.url_ + " refused: picture file too large (" + limit + ")");
@@ -316,8 +315,7 @@ void HttpClient::complete(HttpRequest& req, int curlCode) {
     return;
   }
   if (req.kind_ == HttpRequest::Kind::Picture) {
-    std::string bytes = std::move(req.body_);
-    req.body_.clear();
+    std::string bytes = std::move(t.body);
     // Headers are checked here, cheaply; only a picture within every limit reaches the worker.
     if (std::string refused = checkPicture(bytes.data(), bytes.size(), req.pictureLimits_); !refused.empty()) {
       pictureFailed(req, refused);
@@ -332,6 +330,7 @@ void HttpClient::complete(HttpRequest& req, int curlCode) {
     decoding_.insert(&req);
     return;
   }
+  req.body_ = std::move(t.body);
   req.finish({}, {});
 }
 

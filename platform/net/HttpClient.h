@@ -1,14 +1,17 @@
-// The web client: HTTP and HTTPS through libcurl, driven by poll() once a frame on the game thread,
-// with pictures decoded on a worker that poll() also collects from. No curl types appear here.
+// The web client: HTTP and HTTPS through libcurl on a network thread of its own (platform/net/Transfers),
+// whose finished transfers poll() takes once a frame on the game thread, with pictures decoded on a
+// worker that poll() also collects from. No curl types appear here.
 // Components see it only as eng::net::Web (platform/net/Web.h).
 #pragma once
 #include <chrono>
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "platform/net/PictureWorker.h"
+#include "platform/net/Transfers.h"
 #include "platform/net/Web.h"
 
 namespace eng::net {
@@ -42,22 +45,19 @@ class HttpRequest final : public WebRequest {
  private:
   friend class HttpClient;
   HttpRequest(std::string url, Kind kind, const RequestOptions& opts);
-  static size_t onBody(char* data, size_t size, size_t count, void* self);
 
   PictureLimits pictureLimits_;
   size_t bodyLimit_;
   HttpClient* client_ = nullptr;  // set while the transfer or the decode runs
-  void* easy_ = nullptr;          // the libcurl easy handle while the transfer runs
+  uint64_t transfer_ = 0;         // the id of its transfer while that runs
   PictureWorker::JobPtr decode_;  // while the picture is being decoded
-  bool overflow_ = false;
-  bool gotAnswer_ = false;  // a discarding request saw its first body byte and stopped there
-  std::unique_ptr<char[]> curlError_;
 };
 
 using HttpRequestPtr = WebRequestPtr;
 
-/// Runs requests through one libcurl multi handle. Game thread only; never blocks: poll() does
-/// whatever network work is ready, finishes the requests that completed and takes decoded pictures.
+/// Runs requests through one libcurl multi handle on a network thread, started with the first request
+/// (libcurl and its TLS library are set up then, not at start). Game thread only; never blocks: poll()
+/// finishes the requests whose transfers completed and takes decoded pictures.
 class HttpClient final : public Web {
  public:
   explicit HttpClient(ClientSettings settings = {});
@@ -91,16 +91,17 @@ class HttpClient final : public Web {
  private:
   friend class HttpRequest;
   WebRequestPtr start(const std::string& url, HttpRequest::Kind kind, const RequestOptions& opts);
-  void complete(HttpRequest& req, int curlCode);
+  void complete(HttpRequest& req, Transfer& t);
   void finishPicture(HttpRequest& req, const PictureWorker::Job& job);
   void pictureFailed(HttpRequest& req, const std::string& error);
   void detach(HttpRequest& req);
 
   ClientSettings settings_;
-  void* multi_ = nullptr;
-  std::unordered_set<HttpRequest*> running_;
+  std::unordered_map<uint64_t, HttpRequest*> running_;  // by transfer id
   std::unordered_set<HttpRequest*> decoding_;
+  uint64_t lastTransfer_ = 0;
   PictureWorker pictures_;
+  std::unique_ptr<Transfers> net_;  // from the first request on; stopped before the settings go
 };
 
 }  // namespace eng::net

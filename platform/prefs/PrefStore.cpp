@@ -13,4 +13,13 @@ bool MemoryPrefStore::hasKey(const std::string& key) { return values_.count(key)
 
 void MemoryPrefStore::deleteAll() { values_.clear(); }
 
+std::vector<std::string> keysOf(const std::map<std::string, int>& values) {
+  std::vector<std::string> keys;
+  keys.reserve(values.size());
+  for (const auto& [key, value] : values) keys.push_back(key);
+  return keys;
+}
+
+std::vector<std::string> MemoryPrefStore::keys() { return keysOf(values_); }
+
 }  // namespace eng

@@ -2,6 +2,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -17,7 +18,12 @@ class PrefStore {
   virtual bool hasKey(const std::string& key) = 0;
   /// Forgets every key.
   virtual void deleteAll() = 0;
+  /// Every key written and not forgotten since, in byte order.
+  virtual std::vector<std::string> keys() = 0;
 };
+
+/// The keys of a store's values, in byte order (the stores' keys()).
+std::vector<std::string> keysOf(const std::map<std::string, int>& values);
 
 /// A store that lives only as long as the object: for tests of components and for runs without a data folder.
 class MemoryPrefStore final : public PrefStore {
@@ -26,6 +32,7 @@ class MemoryPrefStore final : public PrefStore {
   void setInt(const std::string& key, int value) override;
   bool hasKey(const std::string& key) override;
   void deleteAll() override;
+  std::vector<std::string> keys() override;
 
  private:
   std::map<std::string, int> values_;

@@ -34,6 +34,7 @@ class SqlitePrefStore final : public PrefStore {
   void setInt(const std::string& key, int value) override;
   bool hasKey(const std::string& key) override;
   void deleteAll() override;
+  std::vector<std::string> keys() override { return keysOf(values_); }
 
   /// <dataDir>/prefs.db, also while working in memory.
   const std::filesystem::path& filePath() const { return path_; }

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <sys/mman.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -30,7 +32,19 @@ bool Display::open(const DisplayOptions& o, std::string& error) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
-  if (offscreen) {
+  if (o.headless) {
+    // Drawn into a picture of our own rather than the window's surface, which SDL clears as it makes
+    // it: fresh pages of zeroes are only touched when something is drawn (a screenshot), so a run that
+    // draws nothing keeps 2.4 MB less. Same format and pitch as the window's, so the same pixels.
+    const int w = std::max(1, o.width), h = std::max(1, o.height);
+    pixelBytes_ = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+    void* p = mmap(nullptr, pixelBytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    pixels_ = p == MAP_FAILED ? nullptr : p;
+    if (pixels_) {
+      surface_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels_, w, h, 32, w * 4, SDL_GetWindowPixelFormat(window_));
+    }
+    renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  } else if (offscreen) {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   } else {
     Uint32 rf = SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
@@ -48,8 +62,12 @@ bool Display::open(const DisplayOptions& o, std::string& error) {
 
 void Display::close() {
   if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+  if (pixels_) munmap(pixels_, pixelBytes_);
   if (window_) SDL_DestroyWindow(window_);
   renderer_ = nullptr;
+  surface_ = nullptr;
+  pixels_ = nullptr;
   window_ = nullptr;
 }
 

@@ -4,8 +4,11 @@
 
 #include "platform/core/Math.h"
 
+#include <cstddef>
+
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace eng::sdl {
 
@@ -48,6 +51,10 @@ class Display {
  private:
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  // Headless: the picture the renderer draws into, and its pixels (zeroed pages of our own).
+  SDL_Surface* surface_ = nullptr;
+  void* pixels_ = nullptr;
+  size_t pixelBytes_ = 0;
 };
 
 }  // namespace eng::sdl

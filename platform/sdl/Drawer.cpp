@@ -6,8 +6,12 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "platform/core/AdMark.h"
 #include "platform/core/Log.h"
+#include "platform/core/Text.h"
 #include "platform/core/World.h"
+#include "platform/sdl/AdMarkArt.h"
+#include "platform/sdl/Images.h"
 
 namespace eng::sdl {
 
@@ -173,6 +177,8 @@ void SceneDrawer::draw(World& world) {
       drawCanvas(*cv);
     else if (auto* p = dynamic_cast<ParticleBurst*>(r))
       drawParticles(*p);
+    else if (auto* t = dynamic_cast<TextRenderer*>(r))
+      drawText(*t);
   }
   SDL_RenderSetClipRect(r_, nullptr);
 }
@@ -214,11 +220,41 @@ void SceneDrawer::drawSprite(const SpriteRenderer& sr) {
   Vec2 sc = o.worldScale();
   SDL_Rect src;
   spriteSource(*s, src);
-  float w = s->rect.w / s->pixelsPerUnit * std::abs(sc.x) * view_.k;
-  float h = s->rect.h / s->pixelsPerUnit * std::abs(sc.y) * view_.k;
+  Vec2 size = s->size();
+  const AdMark* mark = o.get<AdMark>();
+  if (mark && !mark->isActiveAndEnabled()) mark = nullptr;
+  if (mark) size = mark->drawnSize(size);
+  float w = size.x * std::abs(sc.x) * view_.k;
+  float h = size.y * std::abs(sc.y) * view_.k;
   // A negative scale mirrors like a flip.
   bool fx = sr.flipX != (sc.x < 0), fy = sr.flipY != (sc.y < 0);
-  quad(tex, opaque, src, view_.toScreen(p.xy()), w, h, s->pivot, o.worldRotationZ(), fx, fy, sr.color);
+  Vec2 at = view_.toScreen(p.xy());
+  quad(tex, opaque, src, at, w, h, s->pivot, o.worldRotationZ(), fx, fy, sr.color);
+  if (mark) {
+    // Over the picture's top-left corner, a little inside it (ads are not turned).
+    float mh = std::min(mark->height * view_.k, h / 2);
+    float inset = mh * 0.15f;
+    drawAdMark(at.x - s->pivot.x * w + inset, at.y - (1 - s->pivot.y) * h + inset, mh);
+  }
+}
+
+void SceneDrawer::drawAdMark(float x, float y, float height) {
+  int px = static_cast<int>(std::lround(height));
+  if (px < 4) return;
+  TexturePtr& art = marks_[px];
+  if (!art) {
+    if (marks_.size() > 8) {  // a resized window: start over rather than keep every size
+      marks_.clear();
+      return drawAdMark(x, y, height);
+    }
+    art = decodeSvg(kAdMarkSvg, kAdMarkSvgSize, 100.0f * px / kAdMarkHeight).texture;
+    if (!art) return;
+  }
+  SDL_Texture* tex = textureFor(*art);
+  if (!tex) return;
+  SDL_Rect src{0, 0, art->width(), art->height()};
+  quad(tex, false, src, {x, y}, static_cast<float>(art->width()), static_cast<float>(art->height()), {0, 1}, 0, false,
+       false, {1, 1, 1, 1});
 }
 
 void SceneDrawer::drawCanvas(Canvas& cv) {
@@ -275,6 +311,28 @@ void SceneDrawer::drawParticles(const ParticleBurst& pb) {
     quad(tex, opaque, src, view_.toScreen(p.pos), px * ax, px * ay, {0.5f, 0.5f}, p.angle, false, false,
          lerpColor(pb.color, pb.endColor, t));
   }
+}
+
+void SceneDrawer::drawText(const TextRenderer& t) {
+  const GameObject& o = t.gameObject();
+  Vec2 sc = o.worldScale();
+  // Screen pixels per unit of the object: the picture is made at this scale, so letters stay sharp.
+  float sx = std::abs(sc.x) * view_.k, sy = std::abs(sc.y) * view_.k;
+  TexturePtr pic = t.picture(sy);
+  if (!pic || !(sx > 0)) return;
+  SDL_Texture* tex = textureFor(*pic);
+  if (!tex) return;
+  // The box: the wrap width and view height, or the text's own size; the text starts at its top.
+  float boxW = t.wrapWidth > 0 ? t.wrapWidth * sx : pic->width() * sx / sy;
+  float boxH = t.viewHeight > 0 ? t.viewHeight * sy : static_cast<float>(pic->height());
+  Vec2 centre = view_.toScreen(o.worldPosition().xy());
+  Vec2 topLeft{centre.x - boxW / 2, centre.y - boxH / 2};
+  // Only the rows inside the box: `scroll` units down the picture, as many as the box is high.
+  int first = std::clamp(static_cast<int>(std::lround(t.scroll * sy)), 0, pic->height());
+  int rows = std::min(pic->height() - first, static_cast<int>(std::floor(boxH)));
+  if (rows <= 0) return;
+  SDL_Rect src{0, first, pic->width(), rows};
+  quad(tex, false, src, topLeft, pic->width() * sx / sy, static_cast<float>(rows), {0, 1}, 0, false, false, t.color);
 }
 
 }  // namespace eng::sdl

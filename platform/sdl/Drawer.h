@@ -1,7 +1,8 @@
 // Draws a world into an SDL renderer: the main camera's view with bars outside its aspect ratio,
-// sprites, control layers and particles, in World::drawOrder().
+// sprites, control layers, particles and text, in World::drawOrder().
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
 
 #include "platform/core/Math.h"
@@ -18,6 +19,7 @@ class SpriteRenderer;
 class Canvas;
 class UIImage;
 class ParticleBurst;
+class TextRenderer;
 }  // namespace eng
 
 namespace eng::sdl {
@@ -32,6 +34,10 @@ class SceneDrawer {
 
   /// Clears the whole output to black, fills the camera's view with its background and draws the scene.
   void draw(World& world);
+
+  /// The "Ad" mark, `height` pixels high, its top-left corner at (x, y) in screen pixels: over a
+  /// picture marked with AdMark, and over the house ads (platform/ads/AdMarks.h).
+  void drawAdMark(float x, float y, float height);
 
   /// The renderer's texture for `t`, kept in `t.backend`: uploaded whole the first time this drawer
   /// sees it, later only its pending rectangle. Null when the picture cannot be a texture.
@@ -61,6 +67,7 @@ class SceneDrawer {
   void drawCanvas(Canvas& c);
   void drawImage(const UIImage& img);
   void drawParticles(const ParticleBurst& p);
+  void drawText(const TextRenderer& t);
   /// One textured rectangle: `at` is where the pivot lands (pixels), angle in world degrees (counter-clockwise).
   /// `opaque`: the picture has no see-through pixel (drawn without blending when the colour is opaque too).
   void quad(SDL_Texture* tex, bool opaque, const SDL_Rect& src, Vec2 at, float w, float h, Vec2 pivot, float angle,
@@ -71,6 +78,7 @@ class SceneDrawer {
   SDL_Renderer* r_;
   std::shared_ptr<Registry> registry_;
   SDL_Texture* white_ = nullptr;
+  std::map<int, TexturePtr> marks_;  // the mark rasterised at each pixel height drawn
   int maxTextureW_ = 0, maxTextureH_ = 0;
   bool warnedTooLarge_ = false;
   bool software_ = false;

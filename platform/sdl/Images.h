@@ -75,7 +75,8 @@ PictureResult loadSvgFile(const std::string& path, float pixelsPerUnit = 100, co
 uint64_t hashBytes(const void* data, size_t size);
 
 /// The packed file of `t`, rasterised from `source` at `pixelsPerUnit`: a header, then the pixels as
-/// runs of one colour and stretches copied as they are (loading is a few copies, no decoder).
+/// runs of one colour and stretches copied as they are, compressed by zstd (loading is a decompression
+/// and a few copies). Empty when the compressor fails.
 std::string packPicture(const Texture& t, float pixelsPerUnit, const void* source, size_t sourceSize);
 
 /// The picture in a packed file, when it was made from exactly these SVG bytes at this scale and holds

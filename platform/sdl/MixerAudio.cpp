@@ -9,7 +9,6 @@
 #include <cstdint>
 
 #include "platform/core/Log.h"
-#include "platform/sdl/FileStreams.h"
 #include "platform/sdl/QuietAudioErrors.h"
 
 namespace eng::sdl {
@@ -55,27 +54,32 @@ MixerAudio::~MixerAudio() {
 }
 
 AudioClipPtr MixerAudio::loadClip(const std::string& file, std::string& error) {
-  std::string bytes;
-  if (!readStream(file, &bytes)) {
+  SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+  if (!rw) {
     error = "cannot load the sound: cannot read " + file;
     return nullptr;
   }
-  return decodeClip(bytes, error);
+  return decodeChunk(rw, error);
 }
 
 AudioClipPtr MixerAudio::decodeClip(const std::string& bytes, std::string& error) {
-  int freq = 0, channels = 0;
-  Uint16 format = 0;
-  if (!g_open || Mix_QuerySpec(&freq, &format, &channels) == 0) {
-    error = "audio is not open";
-    return nullptr;
-  }
   if (bytes.size() > static_cast<size_t>(INT32_MAX)) {
     error = "cannot load the sound: too large";
     return nullptr;
   }
   // The chunk is decoded (and copied) at once, so the bytes need not outlive the call.
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+  return decodeChunk(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), error);
+}
+
+AudioClipPtr MixerAudio::decodeChunk(SDL_RWops* rw, std::string& error) {
+  int freq = 0, channels = 0;
+  Uint16 format = 0;
+  if (!g_open || Mix_QuerySpec(&freq, &format, &channels) == 0) {
+    SDL_RWclose(rw);
+    error = "audio is not open";
+    return nullptr;
+  }
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
   if (!chunk) {
     error = std::string("cannot load the sound: ") + Mix_GetError();
     return nullptr;
@@ -120,12 +124,27 @@ bool MixerAudio::started(const AudioSource& s) const {
   return it != voices_.end() && it->second.started && !it->second.stopped;
 }
 
+int MixerAudio::volumeOf(const Voice& v) const {
+  return v.source ? mixVolume(v.source->volume * groupVolume_[static_cast<int>(v.group)]) : MIX_MAX_VOLUME;
+}
+
+void MixerAudio::setGroupVolume(Group group, float volume) {
+  groupVolume_[static_cast<int>(group)] = std::clamp(volume, 0.0f, 1.0f);
+  // At once, also while held: a sound held by the parents' corner comes back at its new volume.
+  for (auto& [key, v] : voices_) {
+    if (!v.source || !v.started || v.stopped || !open_ || !chunkOf(v.clip)) continue;
+    int vol = volumeOf(v);
+    if (vol != v.volume) Mix_Volume(channelOf(*key), v.volume = vol);
+  }
+}
+
 void MixerAudio::start(Voice& v, int channel) {
   v.started = true;
   v.startedAt = now_;
   Mix_Chunk* chunk = chunkOf(v.clip);
   if (!open_ || !chunk) return;  // a clip without decoded sound still keeps its time
-  v.volume = v.source ? mixVolume(v.source->volume) : MIX_MAX_VOLUME;
+  if (v.source && groupOf_) v.group = groupOf_(*v.source);
+  v.volume = volumeOf(v);
   Mix_Volume(channel, v.volume);
   if (Mix_PlayChannel(channel, chunk, v.loop ? -1 : 0) < 0)
     Log::line(std::string("Audio: cannot play ") + (v.clip ? v.clip->name : "") + ": " + Mix_GetError());
@@ -220,7 +239,7 @@ void MixerAudio::update(double unscaledTime) {
     }
     v.heard += now_ - std::max(v.startedAt, now_ - dt);
     if (open_ && chunkOf(v.clip)) {
-      int vol = mixVolume(v.source->volume);
+      int vol = volumeOf(v);
       if (vol != v.volume) Mix_Volume(channelOf(*key), v.volume = vol);
     }
   }

@@ -1,10 +1,13 @@
 // Sound output on SDL_mixer: one mixer channel per audio source, delayed plays, the global pause.
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/core/World.h"
+
+struct SDL_RWops;
 
 namespace eng::sdl {
 
@@ -24,8 +27,8 @@ class MixerAudio : public AudioBackend {
   bool ok() const { return open_; }
   const std::string& error() const { return error_; }
 
-  /// A clip from a WAV or OGG file, with its length in seconds; the decoded sound goes to its
-  /// `backend`. Needs an open mixer (its output format is the clip's).
+  /// A clip from a WAV or OGG file (through SDL's streams, read as it decodes), with its length in
+  /// seconds; the decoded sound goes to its `backend`. Needs an open mixer (its output format is the clip's).
   static AudioClipPtr loadClip(const std::string& file, std::string& error);
   /// loadClip() of a file's bytes (read through the asset store's reader).
   static AudioClipPtr decodeClip(const std::string& bytes, std::string& error);
@@ -44,6 +47,14 @@ class MixerAudio : public AudioBackend {
 
   /// The app went to the background (or came back): holds every sound, apart from the game's pause.
   void setSuspended(bool suspended);
+
+  /// Volumes of the mixer's own, on top of each source's (the parents' corner turns the music, the
+  /// sound effects or the voice off here; the game's own sound rules never see them).
+  enum class Group { Effects, Music, Voice };
+  /// Which group a source plays in; unset, every source is an effect.
+  void setGroupOf(std::function<Group(const AudioSource&)> groupOf) { groupOf_ = std::move(groupOf); }
+  void setGroupVolume(Group group, float volume);
+  float groupVolume(Group group) const { return groupVolume_[static_cast<int>(group)]; }
   bool held() const { return paused_ || suspended_; }
 
   /// The source's mixer channel (-1 before its first play), for asking SDL_mixer directly.
@@ -53,6 +64,8 @@ class MixerAudio : public AudioBackend {
   int channelsAllocated() const { return allocated_; }
 
  private:
+  /// Decodes a stream and closes it.
+  static AudioClipPtr decodeChunk(SDL_RWops* rw, std::string& error);
   struct Voice {
     Ref<AudioSource> source;
     AudioClipPtr clip;  // kept while it plays, whatever the source's field does
@@ -63,8 +76,10 @@ class MixerAudio : public AudioBackend {
     bool started = false;
     bool stopped = false;
     int volume = -1;  // what the channel was last given
+    Group group = Group::Effects;  // asked once, when it starts
   };
   int channelFor(const AudioSource& s);
+  int volumeOf(const Voice& v) const;
   void start(Voice& v, int channel);
   void applyHold();
 
@@ -77,6 +92,8 @@ class MixerAudio : public AudioBackend {
   double now_ = 0;
   bool paused_ = false;
   bool suspended_ = false;
+  std::function<Group(const AudioSource&)> groupOf_;
+  float groupVolume_[3] = {1, 1, 1};
 };
 
 }  // namespace eng::sdl

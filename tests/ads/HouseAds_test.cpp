@@ -2,8 +2,11 @@
 // interstitial's close button and closed event, and ads that outlive the scenes around them.
 #include "platform/ads/HouseAds.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -632,6 +635,7 @@ class AdScenesProbe : public eng::Component {
   std::string mode;
   void onStart() override {
     if (mode == "show") MyAdsManager::ShowInterStitial();
+    if (mode == "banner") MyAdsManager::ShowBanner();
   }
   void onUpdate() override {
     if (mode == "wait" && MyAdsManager::interstitial && MyAdsManager::interstitial->isLoaded() && !leaving) {
@@ -660,12 +664,6 @@ class HouseAdsInTheRunner : public HouseAdsTest {
     MyAdsManager::resetForTests();
     dir = test::makeTempDir();
     std::filesystem::create_directories(dir + "/scenes");
-    auto scene = [&](const std::string& name, const std::string& objects) {
-      std::ofstream(dir + "/scenes/" + name + ".json") << R"({"objects": [
-        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
-         "components": [{"type": "Camera", "orthographicSize": 3, "aspect": 1.6666667}]},)" + objects + "]}";
-    };
-    const std::string probe = R"({"type": "BoxCollider2D", "size": [10, 6]}, {"type": "AdScenesProbe", "mode": )";
     scene("AdWait", R"({"name": "AdsManager", "components": [{"type": "MyAdsManager"}]},
         {"name": "Probe", "components": [)" + probe + R"("wait"}]})");
     scene("AdShow", R"({"name": "Probe", "components": [)" + probe + R"("show"}]})");
@@ -678,6 +676,14 @@ class HouseAdsInTheRunner : public HouseAdsTest {
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
   }
+
+  void scene(const std::string& name, const std::string& objects) {
+    std::ofstream(dir + "/scenes/" + name + ".json") << R"({"objects": [
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+         "components": [{"type": "Camera", "orthographicSize": 3, "aspect": 1.6666667}]},)" +
+                                                            objects + "]}";
+  }
+  const std::string probe = R"({"type": "BoxCollider2D", "size": [10, 6]}, {"type": "AdScenesProbe", "mode": )";
 
   /// Runs the game with these script lines after "after scene AdShow"; returns, per frame of that scene
   /// from its first, whether the interstitial was up.
@@ -694,6 +700,7 @@ class HouseAdsInTheRunner : public HouseAdsTest {
     o.script = dir + "/run.script";
     o.grownUpGate = gate;
     o.seed = 11;
+    o.screenshot = screenshot;
     std::vector<bool> up;
     std::string ran;  // the scene of the frame that just ran: a load takes effect at the frame's end
     o.afterFrame = [&](eng::World& w, bool gateShown) {
@@ -718,9 +725,10 @@ class HouseAdsInTheRunner : public HouseAdsTest {
            " release-screen " + p + "\n";
   }
   // The creative fills the default 1000 x 600 window.
-  const eng::Vec2 close = centre(HouseAds::closeButtonRect({0, 0, kScreen.x, kScreen.y}));
+  const eng::Vec2 close = centre(HouseAds::closeButtonRect({0, 0, kScreen.x, kScreen.y}, kScreen));
   const eng::Vec2 picture{500, 300};
   std::string dir;
+  std::string screenshot;  // a PNG of the last frame, when set
   std::vector<bool> gateUp;
   std::vector<std::string> links;
   eng::Vec2 decoded{0, 0};  // the shown interstitial's picture, in pixels
@@ -782,5 +790,85 @@ TEST_F(HouseAdsInTheRunner, WithTheGateOnTheMakersPageWaitsForAGrownUp) {
   EXPECT_TRUE(up[2]);
   EXPECT_TRUE(gateUp.back());
 }
+
+// The game draws its own "Ad" mark over the banner and over the interstitial: creatives with no mark
+// of their own, plain colours here, still show one each, in the game's yellow.
+TEST_F(HouseAdsInTheRunner, EveryAdShowsTheGamesMarkWhateverItsCreative) {
+  auto plain = [](int w, int h, const char* colour) {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) + "\" height=\"" +
+           std::to_string(h) + "\"><rect width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) +
+           "\" fill=\"" + colour + "\"/></svg>";
+  };
+  server.setOverride("/ads/interstitial.svg", {.body = plain(1000, 400, "#2040c0")});
+  server.setOverride("/ads/banner.svg", {.body = plain(1000, 90, "#30a050")});
+  screenshot = dir + "/last.png";
+  auto shoot = [&](const char* mode) {
+    scene("AdShow", R"({"name": "Probe", "components": [)" + probe + "\"" + mode + "\"}]}");
+    MyAdsManager::resetForTests();  // each run sets its ads up anew
+    run("");
+    SDL_Surface* shot = IMG_Load(screenshot.c_str());
+    EXPECT_NE(shot, nullptr) << IMG_GetError();
+    SDL_Surface* rgba = shot ? SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (shot) SDL_FreeSurface(shot);
+    return std::shared_ptr<SDL_Surface>(rgba, [](SDL_Surface* s) { SDL_FreeSurface(s); });
+  };
+  auto px = [](SDL_Surface* s, eng::ads::ScreenRect r, float u, float v) {
+    const auto* b = static_cast<const uint8_t*>(s->pixels) + static_cast<int>(r.y + r.h * v) * s->pitch +
+                    static_cast<int>(r.x + r.w * u) * 4;
+    return std::array<int, 3>{b[0], b[1], b[2]};
+  };
+  const std::array<int, 3> yellow{255, 210, 63};
+
+  auto banner = shoot("banner");
+  ASSERT_NE(banner, nullptr);
+  eng::ads::ScreenRect mark = HouseAds::markRect({0, 0, 1000, 90}, kScreen, true);
+  EXPECT_EQ(px(banner.get(), mark, 0.08f, 0.5f), yellow);
+  EXPECT_EQ(px(banner.get(), {0, 0, 1000, 90}, 0.5f, 0.5f), (std::array<int, 3>{0x30, 0xa0, 0x50}));
+
+  auto inter = shoot("show");
+  ASSERT_NE(inter, nullptr);
+  mark = HouseAds::markRect({0, 100, 1000, 400}, kScreen, false);  // the flat creative, fitted
+  EXPECT_EQ(px(inter.get(), mark, 0.08f, 0.5f), yellow);
+  EXPECT_EQ(px(inter.get(), {0, 100, 1000, 400}, 0.5f, 0.5f), (std::array<int, 3>{0x20, 0x40, 0xc0}));
+}
+
+struct ScreenCase {
+  const char* name;
+  eng::Vec2 screen;
+  eng::ads::ScreenRect ad;  // where the creative is drawn
+};
+
+class HouseAdsLayoutTest : public ::testing::TestWithParam<ScreenCase> {};
+
+// On every screen and for every shape of creative: a close button of at least 12 % of the screen's
+// height, on the screen, and a mark inside the ad that the close button does not cover.
+TEST_P(HouseAdsLayoutTest, TheCloseButtonAndTheMarkKeepTheirPlace) {
+  const ScreenCase& c = GetParam();
+  eng::ads::ScreenRect close = HouseAds::closeButtonRect(c.ad, c.screen);
+  EXPECT_GE(close.h, 0.12f * c.screen.y);
+  EXPECT_EQ(close.w, close.h);
+  EXPECT_GE(close.x, 0);
+  EXPECT_GE(close.y, 0);
+  EXPECT_LE(close.x + close.w, c.screen.x);
+  EXPECT_LE(close.y + close.h, c.screen.y);
+  for (bool banner : {false, true}) {
+    eng::ads::ScreenRect mark = HouseAds::markRect(c.ad, c.screen, banner);
+    EXPECT_GE(mark.h, std::min(0.05f * c.screen.y, 0.5f * c.ad.h)) << banner;
+    EXPECT_GE(mark.x, c.ad.x);
+    EXPECT_GE(mark.y, c.ad.y);
+    EXPECT_LE(mark.y + mark.h, c.ad.y + c.ad.h);
+    if (!banner) {
+      EXPECT_LT(mark.x + mark.w, close.x);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HouseAdsLayoutTest,
+                         ::testing::Values(ScreenCase{"Window", {1000, 600}, {0, 0, 1000, 600}},
+                                           ScreenCase{"FlatCreative", {1000, 600}, {0, 200, 1000, 200}},
+                                           ScreenCase{"Phone", {2400, 1080}, {300, 0, 1800, 1080}},
+                                           ScreenCase{"PortraitTablet", {800, 1280}, {0, 400, 800, 480}},
+                                           ScreenCase{"Banner", {2400, 1080}, {0, 0, 2400, 162}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

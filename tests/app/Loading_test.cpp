@@ -115,6 +115,12 @@ class LoadingTest : public ::testing::Test {
     policy().loadTime = loadTime;
     policy().showTime = showTime;
   }
+  /// One case's remote timing, the level "Scene" names, and whether the interstitial is ready.
+  void arrange(int caseToUse, int loadTime, int showTime, bool ready, int scene) {
+    timing(caseToUse, loadTime, showTime);
+    h.prefs.setInt("Scene", scene);
+    if (!ready) interstitialNotReady();
+  }
   /// The shared interstitial is one that failed to load: nothing to show until it loads again.
   void interstitialNotReady() {
     ads->setNextLoadSucceeds(FakeAds::Kind::Interstitial, false);
@@ -330,6 +336,37 @@ TEST_F(LoadingTest, ABareSceneStillOpensThePlayScene) {
   EXPECT_EQ(h.logCount("Done Loading"), 1);
 }
 
+// The back key works here as in every other scene: the quit dialog opens and the count waits for it.
+TEST_F(LoadingTest, TheBackKeyOpensTheQuitDialogAndTheCountWaits) {
+  timing(2, 5, 2);
+  h.prefs.setInt("Scene", 2);
+  interstitialNotReady();
+  h.load("Loading");
+  Loading* loading = h.find("Loader")->get<Loading>();
+  h.run(1.5f);
+  ASSERT_EQ(loading->getTimeSpend(), 1);
+  ASSERT_EQ(h.find("DialogQuit"), nullptr);
+
+  // One press of the back key: the dialog open or shut, and the game paused with it.
+  auto back = [&](bool opens) {
+    h.back();
+    h.step();
+    EXPECT_EQ(h.find("DialogQuit") != nullptr, opens);
+    EXPECT_EQ(h.world.timeScale(), opens ? 0 : 1);
+    EXPECT_EQ(h.world.audioPaused(), opens);
+  };
+  back(true);
+  h.run(20);
+  EXPECT_EQ(h.world.sceneName(), "Loading");
+  EXPECT_EQ(loading->getTimeSpend(), 1);
+  back(false);
+  // The rest of the count: 3.5 s more.
+  h.run(3.4f);
+  EXPECT_EQ(h.world.sceneName(), "Loading");
+  h.run(0.2f);
+  EXPECT_EQ(h.world.sceneName(), "Play2");
+}
+
 TEST_F(LoadingTest, HidesTheBannerAtItsStart) {
   MyAdsManager::ShowBanner();
   ASSERT_TRUE(ads->bannerVisible());
@@ -501,9 +538,7 @@ class LoadingOddTimingTest : public LoadingTest, public ::testing::WithParamInte
 
 TEST_P(LoadingOddTimingTest, StillOpensThePlayScene) {
   const OddCase& c = GetParam();
-  timing(c.caseToUse, c.loadTime, c.showTime);
-  h.prefs.setInt("Scene", 2);
-  if (!c.ready) interstitialNotReady();
+  arrange(c.caseToUse, c.loadTime, c.showTime, c.ready, 2);
   expectTimeline(runLoading(), c.expected);
 }
 
@@ -540,6 +575,48 @@ INSTANTIATE_TEST_SUITE_P(
                  {1, "opened Play2"}}},
         // A negative show time lets the ad come with the first count.
         OddCase{"NegativeShowTime", 2, 5, -1, true, {{0, "ad shown"}, {0, "opened Play2"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A record may ask for any time; the child waits at most 10 s, and the log says what was cut.
+struct LongCase {
+  const char* name;
+  int caseToUse, loadTime, showTime;
+  bool ready;
+  double opensAt;
+  bool adShown;
+  const char* line;  // the one line naming the clamped value, or null
+};
+
+class LoadingLongTimeTest : public LoadingTest, public ::testing::WithParamInterface<LongCase> {};
+
+TEST_P(LoadingLongTimeTest, CountsAtMostTenSeconds) {
+  const LongCase& c = GetParam();
+  arrange(c.caseToUse, c.loadTime, c.showTime, c.ready, 1);
+  auto events = runLoading(30);
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().what, "opened Play1") << describe(events);
+  EXPECT_NEAR(events.back().time, c.opensAt, 0.05);
+  EXPECT_EQ(ads->interstitialsShown(), c.adShown ? 1 : 0);
+  int lines = 0;
+  for (auto& line : h.log()) lines += line.rfind("Loading: remote ", 0) == 0;
+  EXPECT_EQ(lines, c.line ? 1 : 0);
+  if (c.line) {
+    EXPECT_TRUE(h.logged(c.line));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LoadingLongTimeTest,
+    ::testing::Values(LongCase{"HugeLoadTime", 2, 2147483647, 2, false, 10, false,
+                               "Loading: remote loadTime 2147483647 counted as 10 s"},
+                      LongCase{"HugeLoadTimeAdFirst", 1, 2147483647, 2, false, 10, false,
+                               "Loading: remote loadTime 2147483647 counted as 10 s"},
+                      // The ad still gets its chance at the last count, as with a show time at the load time.
+                      LongCase{"BothTooLong", 2, 600, 30, true, 10, true,
+                               "Loading: remote loadTime 600 and showTime 30 counted as 10 s"},
+                      LongCase{"ShowTimeTooLong", 2, 4, 11, true, 4, false,
+                               "Loading: remote showTime 11 counted as 10 s"},
+                      LongCase{"TenIsKept", 2, 10, 10, false, 10, false, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

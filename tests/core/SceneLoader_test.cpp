@@ -73,6 +73,12 @@ const BadFile kBad[] = {
     {"integer beyond its type", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "hits": 4294967297}]}]})",
      "Bad.json: A: Probe.hits: the integer 4294967297 is out of range"},
     {"objects nested too deep", kTooDeep.c_str(), kTooDeepError.c_str()},
+    {"unknown layout role", R"({"objects": [{"name": "A", "layout": {"roles": ["watch", "wach"]}}]})",
+     "Bad.json: A: layout.roles: \"wach\" is not a role: one of watch, live, hud, cover, modal"},
+    {"unknown layout field", R"({"objects": [{"name": "A", "layout": {"role": ["watch"]}}]})",
+     "Bad.json: A: layout.role: unknown field"},
+    {"layout character without a name", R"({"objects": [{"name": "A", "layout": {"character": ""}}]})",
+     "Bad.json: A: layout.character: expected a name"},
 };
 
 class BadScene : public ::testing::TestWithParam<BadFile> {};
@@ -106,6 +112,22 @@ TEST(SceneLoader, BindsSettingsReferencesAndTransforms) {
   auto* p = a->get<test::Probe>();
   EXPECT_EQ(p->label, "hello");
   EXPECT_EQ(p->other.get(), h.path("B/C"));
+}
+
+TEST(SceneLoader, KeepsTheLayoutMarksApartFromTheTag) {
+  test::Harness h;
+  h.loadJson(R"({"objects": [
+    {"name": "Puppy", "tag": "Soap", "layout": {"roles": ["watch", "cover"], "character": "puppy", "copies": true}},
+    {"name": "Plain"}
+  ]})");
+  const LayoutMarks& m = h.find("Puppy")->layout();
+  EXPECT_TRUE(m.has(LayoutMarks::Watch));
+  EXPECT_TRUE(m.has(LayoutMarks::Cover));
+  EXPECT_FALSE(m.has(LayoutMarks::Hud));
+  EXPECT_EQ(m.character, "puppy");
+  EXPECT_TRUE(m.copies);
+  EXPECT_EQ(h.find("Puppy")->tag(), "Soap");
+  EXPECT_TRUE(h.find("Plain")->layout().empty());
 }
 
 TEST(SceneLoader, EnumerationSettingsTakeTheirNamedValues) {

@@ -124,6 +124,36 @@ TEST_F(WorldTest, MessagesReachInactiveTargetsAndReportMissingReceivers) {
   EXPECT_TRUE(h.logged("SendMessage Nope has no receiver!"));
 }
 
+// The runner's hold sees every message sent by name, with its receiver and argument; what it takes
+// is not delivered (and counts as received), and sendPastHold delivers it later.
+TEST_F(WorldTest, AHeldMessageWaitsUntilItIsSentPastTheHold) {
+  GameObject* a = h.world.createObject("A");
+  auto* p = probe(a, "a");
+  std::vector<std::string> seen;
+  h.world.setMessageHold([&](GameObject& receiver, const std::string& method, const Arg& arg) {
+    seen.push_back(receiver.name() + " " + method + " " + describeArg(arg));
+    const int* n = std::get_if<int>(&arg);
+    return method == "Hit" || (method == "TakeInt" && n && *n == 1);
+  });
+  EXPECT_TRUE(a->sendMessage("Hit", {}, true));
+  EXPECT_TRUE(a->sendMessage("TakeInt", 1));
+  EXPECT_TRUE(a->sendMessage("TakeInt", 2));
+  EXPECT_EQ(p->hits, 0);
+  EXPECT_EQ(p->lastInt, 2);
+  EXPECT_EQ(seen.size(), 3u);
+  EXPECT_FALSE(h.logged("SendMessage Hit has no receiver!"));
+  EXPECT_TRUE(h.world.sendPastHold(*a, "TakeInt", 1));
+  EXPECT_TRUE(h.world.sendPastHold(*a, "Hit"));
+  EXPECT_EQ(p->lastInt, 1);
+  EXPECT_EQ(p->hits, 1);
+  EXPECT_EQ(seen.size(), 3u);  // past the hold means past it
+  EXPECT_TRUE(a->hasMethod("Hit"));
+  EXPECT_FALSE(a->hasMethod("Nope"));
+  h.world.setMessageHold(nullptr);
+  EXPECT_TRUE(a->sendMessage("Hit"));
+  EXPECT_EQ(p->hits, 2);
+}
+
 TEST_F(WorldTest, TimedCallsRunOnGameTimeAndRepeatWithoutDrift) {
   GameObject* a = h.world.createObject("A");
   auto* p = probe(a, "a");

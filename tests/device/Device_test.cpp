@@ -1,6 +1,11 @@
 // The device service: which links the game may open, and what a headless run does with them.
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <optional>
 
 #include "platform/core/Log.h"
@@ -102,6 +107,40 @@ TEST(Device, ReachabilityAndTheAuthoringFlagCanBeSetForTests) {
   EXPECT_FALSE(device.quitRequested());
   device.quit();
   EXPECT_TRUE(device.quitRequested());
+}
+
+// The watch against the kernel itself: in a network namespace of its own (a child process, as root)
+// a pair of virtual interfaces is brought up and down, and each change reaches the flag through the
+// kernel's notices. Skipped where namespaces or the ip tool cannot be had.
+int watchInOwnNamespace() {
+  if (unshare(CLONE_NEWNET) != 0) return 77;
+  if (std::system("ip link add qm0 type veth peer name qm1 >/dev/null 2>&1") != 0) return 77;
+  eng::NetworkWatch watch;
+  const bool upAtStart = watch.reachable();  // the first look starts the watching
+  if (!watch.watching()) return 77;
+  if (upAtStart) return 2;  // loopback alone (and down) is no network
+  // Up, the pair gets its link-local addresses; each notice is answered until the flag turns.
+  auto until = [&](bool want) {
+    for (int notices = 0; notices < 200 && watch.reachable() != want; ++notices)
+      if (!watch.awaitAnswer(watch.answers(), std::chrono::seconds(10))) break;
+    return watch.reachable() == want;
+  };
+  if (std::system("ip link set qm0 up && ip link set qm1 up") != 0) return 3;
+  if (!until(true)) return 4;
+  if (std::system("ip link set qm0 down") != 0) return 3;
+  if (!until(false)) return 5;
+  return 0;
+}
+
+TEST(NetworkWatch, HearsTheKernelWhenInterfacesComeAndGo) {
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) _exit(watchInOwnNamespace());
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no network namespace or veth pair here";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "2: up at start, 3: ip failed, 4: never up, 5: never down";
 }
 
 }  // namespace

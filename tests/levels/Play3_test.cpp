@@ -1,6 +1,8 @@
 // Level 3 played end to end with the scripted input of a child, through the real frame loop.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/core/BuiltinComponents.h"
 #include "support/LevelPlay.h"
 
@@ -42,16 +44,23 @@ TEST_F(Play3, TheScriptPlaysFromTheFirstFrameToTheSuccessDisplay) {
   ASSERT_TRUE(playUntil([&] { return live("Jar"); }, 2)) << "the jar never became live";
   EXPECT_TRUE(active("JarHint"));
 
-  // The tap gives the puppy its bone: the sad face goes and the bone ends at the puppy's mouth.
-  ASSERT_TRUE(playUntil([&] { return active("Puppy/Bone"); }, 3)) << "the jar was not tapped";
+  // The tap gives the puppy its bone: the sad face goes, the bone reaches the puppy's mouth and is set
+  // down beside it, and the puppy smiles.
+  ASSERT_TRUE(playUntil([&] { return active("Bone"); }, 3)) << "the jar was not tapped";
+  ASSERT_TRUE(playUntil([&] {
+    eng::Vec3 b = h.path("Bone")->worldPosition();
+    return std::abs(b.x + 0.35f) < 1e-3f && std::abs(b.y + 0.79f) < 1e-3f;
+  }, 4)) << "the bone never reached the puppy's mouth";
   ASSERT_TRUE(playUntil([&] { return active("Success"); }, 6)) << "the success display never came";
   EXPECT_EQ(h.path("Puppy/Sad"), nullptr);
   EXPECT_EQ(h.path("JarHint"), nullptr);
   EXPECT_EQ(praises(), 3);
   EXPECT_EQ(h.playsOn("BGScreen").back(), "success");
-  eng::Vec3 bone = h.path("Puppy/Bone")->worldPosition();
-  EXPECT_NEAR(bone.x, -0.35f, 1e-3);
-  EXPECT_NEAR(bone.y, -0.79f, 1e-3);
+  h.run(0.7f);
+  eng::Vec3 bone = h.path("Bone")->worldPosition();
+  EXPECT_NEAR(bone.x, -1.8f, 1e-3);
+  EXPECT_NEAR(bone.y, -2.15f, 1e-3);
+  EXPECT_EQ(h.path("Puppy")->get<eng::SpriteRenderer>()->sprite->name, "art/puppy_happy.svg");
   // The scene ran without an authoring error line.
   for (auto& line : h.log()) EXPECT_EQ(line.find("cannot finish"), std::string::npos) << line;
 
@@ -97,7 +106,7 @@ TEST_F(Play3, LaterToolsWaitForTheirStep) {
   EXPECT_NEAR(h.path("Plaster")->worldPosition().x, 3.7f, 1e-4);
   EXPECT_EQ(h.world.findAllWithTag("obj").size(), 4u);
   h.tap({-3.85f, -0.85f});
-  EXPECT_FALSE(active("Puppy/Bone")) << "the jar is not live yet";
+  EXPECT_FALSE(active("Bone")) << "the jar is not live yet";
 }
 
 }  // namespace

@@ -105,7 +105,7 @@ TEST_F(Play6, TheDustyBookWaitsForItsTapWithItsHandShowing) {
 
 TEST_F(Play6, TheCornerButtonGoesHomeDuringTheStory) {
   h.run(1);
-  h.tap({4.45f, 2.45f});
+  h.tap(at("HomeButton"));
   EXPECT_EQ(h.world.sceneName(), "Home");
 }
 

@@ -154,8 +154,8 @@ TEST_F(ShellScenes, TheBackKeyClosesTheTermsPopupBeforeTheDialogAndTheCrossPutsI
 }
 
 // Each scene started on its own has none of the splash's objects ("BG", "LoadAdsApp", the banner's
-// manager): it plays, its sound toggle switches, its dialog opens small and closes, and nothing of the
-// promotions shows.
+// manager): it plays, the menu's sound toggle switches, its dialog opens small and closes, and nothing
+// of the promotions shows.
 TEST_F(ShellScenes, EveryScenePlaysOnItsOwnWithoutTheSplashObjects) {
   for (const char* scene : {"Home", "Intro", "HomeLoading", "Play0", "Play1", "Play4", "Play5", "Play6", "Play7",
                             "Play8"}) {
@@ -167,11 +167,13 @@ TEST_F(ShellScenes, EveryScenePlaysOnItsOwnWithoutTheSplashObjects) {
     ASSERT_NE(h.path("Main Camera")->get<FullScreen>(), nullptr);
     if (auto* terms = h.find("TermOfUse1")) terms->setActive(false);
     EXPECT_EQ(h.find("xmlTems"), nullptr);  // offline: no first picture
-    h.prefs.setInt("IsSound", 0);
-    tapAndWait("SoundToggle");
-    EXPECT_EQ(h.prefs.getInt("IsSound"), 1) << "the toggle did not switch the sound off";
-    tapAndWait("SoundToggle");
-    EXPECT_EQ(h.prefs.getInt("IsSound"), 0);
+    if (h.path("SoundToggle")) {
+      h.prefs.setInt("IsSound", 0);
+      tapAndWait("SoundToggle");
+      EXPECT_EQ(h.prefs.getInt("IsSound"), 1) << "the toggle did not switch the sound off";
+      tapAndWait("SoundToggle");
+      EXPECT_EQ(h.prefs.getInt("IsSound"), 0);
+    }
     h.back();
     h.step();
     ASSERT_TRUE(active("DialogQuit"));
@@ -217,6 +219,29 @@ TEST_F(ShellScenes, TheSplashOpensHome) {
   h.load("Splash");
   ASSERT_TRUE(h.runUntil([&] { return h.world.sceneName() == "Home"; }, 15));
   EXPECT_NE(h.find("BG"), nullptr);
+}
+
+// A child mashing a play screen never mutes the game: the sound toggle stands on the menu only, and
+// no scene a child plays or waits in carries one.
+class NoSoundToggle : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(NoSoundToggle, WhereAChildPlays) {
+  test::Harness h;
+  h.load(GetParam());
+  h.world.forEachObject([&](eng::GameObject& o) {
+    EXPECT_EQ(o.getByType("SoundSetting"), nullptr) << o.path() << " toggles the sound";
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(ShellScenes, NoSoundToggle,
+                         ::testing::Values("Play0", "Play1", "Play2", "Play3", "Play4", "Play5", "Play6", "Play7",
+                                           "Play8", "Intro", "HomeLoading", "Loading", "Splash"));
+
+TEST(ShellScenesMenu, KeepsItsSoundToggle) {
+  test::Harness h;
+  h.load("Home");
+  ASSERT_NE(h.path("SoundToggle"), nullptr);
+  EXPECT_NE(h.path("SoundToggle")->getByType("SoundSetting"), nullptr);
 }
 
 }  // namespace

@@ -221,3 +221,45 @@ TEST(AssetStoreDrop, ADroppedPictureIsReadAgainFromItsFile) {
 }
 
 }  // namespace
+
+// A text is read in the first of the player's languages that has it, else in English, and a scene
+// naming one that no language has does not load.
+struct LanguageCase {
+  const char* name;
+  std::vector<std::string> languages;
+  std::vector<std::string> folders;  // language folders on disk
+  std::string read;                  // the folder read, "" for none
+};
+
+class AssetStoreText : public ::testing::TestWithParam<LanguageCase> {};
+
+TEST_P(AssetStoreText, ReadsThePlayersLanguageElseEnglish) {
+  const LanguageCase& c = GetParam();
+  fs::path root = fs::path(test::makeTempDir()) / "assets";
+  for (const auto& folder : c.folders) write(root / "text" / folder / "terms.txt", "Terms in " + folder + "\r\n");
+  game::Runtime rt(optionsFor(root));
+  rt.assets.languages = c.languages;
+  std::string error;
+  eng::TextAssetPtr t = rt.assets.text("text/terms.txt", error);
+  if (c.read.empty()) {
+    EXPECT_EQ(t, nullptr);
+    EXPECT_NE(error.find("text/terms.txt"), std::string::npos) << error;
+    auto errors = rt.world.loadSceneJson(
+        R"({"objects": [{"name": "Page", "components": [{"type": "TextRenderer", "textAsset": "text/terms.txt"}]}]})",
+        "scenes/Page.json", "Page");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("scenes/Page.json: Page: TextRenderer.textAsset: "), std::string::npos) << errors[0];
+    return;
+  }
+  ASSERT_NE(t, nullptr) << error;
+  EXPECT_EQ(t->language, c.read);
+  EXPECT_EQ(t->text, "Terms in " + c.read + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, AssetStoreText,
+                         ::testing::Values(LanguageCase{"First", {"de", "en"}, {"de", "en"}, "de"},
+                                           LanguageCase{
+                                               "SecondWhenTheFirstHasNone", {"pt", "de", "en"}, {"de", "en"}, "de"},
+                                           LanguageCase{"EnglishWhenNoneOfThePlayers", {"fr"}, {"de", "en"}, "en"},
+                                           LanguageCase{"NoFolderNoText", {"de"}, {}, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });

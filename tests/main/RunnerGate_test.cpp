@@ -12,8 +12,10 @@
 #include "platform/core/Task.h"
 #include "platform/device/Device.h"
 #include "platform/net/HttpClient.h"
+#include "platform/prefs/SqlitePrefStore.h"
 #include "platform/sdl/GrownUpGate.h"
 #include "platform/sdl/MixerAudio.h"
+#include "support/GateScript.h"
 #include "support/Harness.h"
 #include "tools/dev-server/DevServer.h"
 
@@ -67,22 +69,13 @@ namespace {
 using eng::sdl::GrownUpGate;
 
 const std::string kLink = "market://details?id=com.example.gate";
-const eng::Vec2 kScreen{1000, 600};
+constexpr int64_t kStart = 1'800'000'000'000;  // the test's real clock, in ms
 
-/// Script lines that tap a key of the gate: press in frame `frame`, release in the next.
-std::string tapKey(int frame, int key) {
-  auto l = GrownUpGate::layout(kScreen);
-  eng::Vec2 at = key == GrownUpGate::kClose ? l.close.centre() : l.keys[key].centre();
-  std::string p = std::to_string(at.x) + " " + std::to_string(at.y);
-  return "frame " + std::to_string(frame) + " press-screen " + p + "\nframe " + std::to_string(frame + 1) +
-         " release-screen " + p + "\n";
-}
+using test::tapKey;
+using test::typeAnswer;
+
 /// The first sum a gate seeded like the run's asks.
-int firstAnswer(uint32_t seed = 11) {
-  GrownUpGate g(seed);
-  g.show("x");
-  return g.answer();
-}
+int firstAnswer(uint32_t seed = 11) { return test::gateAnswers(seed, 1)[0]; }
 
 class RunnerGate : public ::testing::Test {
  protected:
@@ -137,19 +130,19 @@ TEST_F(RunnerGate, TheRightAnswerOpensTheLinkAfterTheFrameThatAskedForIt) {
   scene();
   int a = firstAnswer();
   std::vector<bool> shown;
-  auto o = options(20, kOpeningTap + tapKey(5, a / 10) + tapKey(8, a % 10));
+  auto o = options(20, kOpeningTap + typeAnswer(5, a));
   o.afterFrame = [&](eng::World&, bool gate) { shown.push_back(gate); };
   ASSERT_EQ(game::runGame(o), 0);
 
-  // Recorded at the call, shown after the frame, opened at the answer's last digit (frame 9).
+  // Recorded at the call, shown after the frame, opened at the release of OK (frame 15).
   EXPECT_TRUE(eng::Log::contains("Open link: " + kLink));
   EXPECT_LT(logIndex("Open link: " + kLink), logIndex("Grown-up gate: asks before opening " + kLink));
   EXPECT_TRUE(eng::Log::contains("Grown-up gate: right answer, opening " + kLink));
   EXPECT_EQ(eng::Log::count("Link opened: " + kLink), 1);
   ASSERT_EQ(shown.size(), 20u);
   EXPECT_FALSE(shown[0]);
-  for (int f = 2; f <= 8; ++f) EXPECT_TRUE(shown[f - 1]) << "frame " << f;
-  EXPECT_FALSE(shown[8]);
+  for (int f = 2; f <= 14; ++f) EXPECT_TRUE(shown[f - 1]) << "frame " << f;
+  EXPECT_FALSE(shown[14]);
   // The release of the opening press and the key taps were the gate's.
   EXPECT_EQ(eng::Log::count("GateProbe: down"), 1);
   EXPECT_EQ(eng::Log::count("GateProbe: up"), 0);
@@ -174,13 +167,70 @@ TEST_P(RunnerGateRefusal, NothingLeavesTheGame) {
   EXPECT_EQ(eng::Log::count("GateProbe: up"), 0);
 }
 
-int wrongAnswer() { return firstAnswer() == 99 ? 98 : firstAnswer() + 1; }
+int wrongAnswer() { return test::wrongAnswer(firstAnswer()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RunnerGateRefusal,
-    ::testing::Values(Refusal{"WrongAnswer", tapKey(5, wrongAnswer() / 10) + tapKey(8, wrongAnswer() % 10)},
+    // A wrong answer makes the gate rest; closing it then opens nothing either.
+    ::testing::Values(Refusal{"WrongAnswer", typeAnswer(5, wrongAnswer()) + tapKey(17, GrownUpGate::kClose)},
                       Refusal{"CloseButton", tapKey(5, GrownUpGate::kClose)}, Refusal{"BackKey", "frame 6 back\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The rest after a wrong answer goes by the real clock (here the test's, a quarter second a frame),
+// whether the gate holds the world or not, and closing and reopening the gate does not end it.
+TEST_F(RunnerGate, AWrongAnswersRestLastsAcrossClosingAndReopening) {
+  scene();
+  auto sums = test::gateAnswers(11, 2);
+  std::string script = kOpeningTap + typeAnswer(5, test::wrongAnswer(sums[0])) +  // wrong at frame 15
+                       tapKey(17, GrownUpGate::kClose) + "frame 21 press 0 0\nframe 22 release\n" +
+                       typeAnswer(24, sums[1]) +  // still resting: the pad takes nothing
+                       typeAnswer(58, sums[1]);   // the rest ended at frame 55: a new sum
+  int64_t clock = kStart;
+  auto o = options(75, script);
+  o.clock = [&] { return clock; };
+  std::vector<bool> shown;
+  o.afterFrame = [&](eng::World&, bool gate) {
+    shown.push_back(gate);
+    clock += 250;
+  };
+  ASSERT_EQ(game::runGame(o), 0);
+  EXPECT_EQ(eng::Log::count("Grown-up gate: wrong answer, resting 10 s"), 1);
+  EXPECT_EQ(eng::Log::count("Grown-up gate: closed without opening " + kLink), 1);
+  // Reopened by the press of frame 21, 1.5 s into the rest.
+  EXPECT_TRUE(eng::Log::contains("Grown-up gate: asks before opening " + kLink + ", resting 9 s"));
+  EXPECT_EQ(eng::Log::count("Grown-up gate: right answer, opening " + kLink), 1);
+  EXPECT_EQ(eng::Log::count("Link opened: " + kLink), 1);
+  ASSERT_EQ(shown.size(), 75u);
+  EXPECT_TRUE(shown[66]);   // OK pressed in frame 67...
+  EXPECT_FALSE(shown[67]);  // ...and released in 68
+}
+
+TEST_F(RunnerGate, AWrongAnswersRestLastsAcrossARestartAndARightAnswerEndsTheRun) {
+  scene();
+  int first = firstAnswer();
+  struct Run {
+    int64_t at;  // the clock, from kStart, all through the run
+    std::string keys;
+    std::string asked;
+    int wrongAfter;  // GateWrongAnswers in the store after the run
+  };
+  const Run runs[] = {
+      {0, typeAnswer(5, test::wrongAnswer(first)), "", 1},
+      {4000, "", ", resting 6 s", 1},
+      // Over: a new game draws its first sum again, and answering it clears the store's count.
+      {11000, typeAnswer(5, first), "", 0},
+  };
+  for (const Run& r : runs) {
+    eng::Log::clear();
+    auto o = options(20, kOpeningTap + r.keys);
+    o.clock = [&] { return kStart + r.at; };
+    ASSERT_EQ(game::runGame(o), 0);
+    EXPECT_TRUE(eng::Log::contains("Grown-up gate: asks before opening " + kLink + r.asked)) << r.at;
+    eng::SqlitePrefStore store(dir + "/data");
+    EXPECT_EQ(store.getInt("GateWrongAnswers"), r.wrongAfter) << r.at;
+  }
+  EXPECT_EQ(eng::Log::count("Link opened: " + kLink), 1);
+}
 
 TEST_F(RunnerGate, TurnedOffTheLinkOpensAtTheCall) {
   scene();

@@ -20,12 +20,14 @@
 
 #include "platform/core/Log.h"
 #include "platform/prefs/SqlitePrefStore.h"
+#include "support/Unprivileged.h"
 
 namespace fs = std::filesystem;
 using eng::Log;
 using eng::MemoryPrefStore;
 using eng::PrefStore;
 using eng::SqlitePrefStore;
+using test::asUnprivileged;
 
 namespace {
 
@@ -143,6 +145,15 @@ TEST_P(PrefStoreContract, DeleteAllForgetsEveryKey) {
   EXPECT_EQ(store->getInt("PrivacyFrame"), 0);
   store->setInt("UnlockLevel3", 1);
   EXPECT_EQ(store->getInt("UnlockLevel3"), 1);
+}
+
+TEST_P(PrefStoreContract, ListsTheKeysWrittenInByteOrder) {
+  auto store = make();
+  EXPECT_TRUE(store->keys().empty());
+  for (const std::string key : {"UnlockLevel3", "IsSound", "Hat", "Scene", "IsSound"}) store->setInt(key, 0);
+  EXPECT_EQ(store->keys(), (std::vector<std::string>{"Hat", "IsSound", "Scene", "UnlockLevel3"}));
+  store->deleteAll();
+  EXPECT_TRUE(store->keys().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -441,30 +452,6 @@ INSTANTIATE_TEST_SUITE_P(Folders, UnusableFolderTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Read-only files and folders ------------------------------------------------------------------------
-
-/// Runs `body` in a child process that file permissions bind (root, which they do not, becomes nobody there)
-/// and returns what it printed to the pipe.
-std::string asUnprivileged(const std::function<std::string()>& body) {
-  int fds[2];
-  if (pipe(fds) != 0) return "pipe failed";
-  pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(5);
-    std::string out = body();
-    if (write(fds[1], out.data(), out.size()) != static_cast<ssize_t>(out.size())) _exit(4);
-    _exit(0);
-  }
-  close(fds[1]);
-  std::string out;
-  char buf[4096];
-  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "child failed";
-  return out;
-}
 
 struct ReadOnlyCase {
   const char* name;

@@ -39,8 +39,8 @@ TEST_F(LoadAdsInAppTest, ZoneAcGetsTheWholeListAndTheWholePicture) {
   const eng::Sprite& s = *g->GetImage();
   EXPECT_EQ(s.rect.x, 0);
   EXPECT_EQ(s.rect.y, 0);
-  EXPECT_EQ(s.rect.w, 256);
-  EXPECT_EQ(s.rect.h, 256);
+  EXPECT_EQ(s.rect.w, 512);
+  EXPECT_EQ(s.rect.h, 512);
   EXPECT_EQ(s.pivot, (eng::Vec2{0.5f, 0.5f}));
   EXPECT_EQ(s.pixelsPerUnit, 100.0f);
   EXPECT_FALSE(AppInAppGetter::GetGame_ZoneACEnd());

@@ -32,8 +32,8 @@ TEST_F(LoadXmlImageTest, BothPicturesArriveWithTheirIds) {
   settle();
   for (auto* s : {loader->mySprite.get(), loader->mySpriteEnd.get()}) {
     ASSERT_NE(s, nullptr);
-    EXPECT_EQ(s->rect.w, 300);
-    EXPECT_EQ(s->rect.h, 180);
+    EXPECT_EQ(s->rect.w, 600);
+    EXPECT_EQ(s->rect.h, 360);
     EXPECT_EQ(s->pivot, (eng::Vec2{0.5f, 0.5f}));
     EXPECT_EQ(s->pixelsPerUnit, 100.0f);
   }

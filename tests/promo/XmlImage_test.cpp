@@ -157,4 +157,25 @@ TEST_F(XmlImageServed, AnEndPictureCreatedInTheFirstSecondsHidesLaterOnesShow) {
   EXPECT_EQ(h.device.openedLinks(), (std::vector<std::string>{"market://details?id=com.tobbelwick.farm"}));
 }
 
+// The menu's first picture is an ad over the whole view: its close button is a fifth of the view high
+// and works from the picture's first frame, as does the picture itself.
+TEST_F(XmlImageTest, TheMenusPictureClosesAndOpensFromItsFirstFrame) {
+  for (bool close : {true, false}) {
+    SCOPED_TRACE(close ? "close" : "picture");
+    const size_t before = h.device.openedLinks().size();
+    h.load("Home");
+    eng::GameObject* popup = h.find("xmlTems");
+    ASSERT_NE(popup, nullptr);
+    eng::GameObject* button = h.path("xmlTems/Close");
+    float across = 2 * button->get<eng::CircleCollider2D>()->radius * button->worldScale().y;
+    EXPECT_GE(across, 0.12f * 6);  // the view is 6 units high
+    h.tap((close ? button : h.path("xmlTems/Picture"))->worldPosition().xy());
+    h.run(0.4f);  // the press springs, then acts
+    EXPECT_EQ(h.find("xmlTems"), nullptr);
+    std::vector<std::string> opened(h.device.openedLinks().begin() + before, h.device.openedLinks().end());
+    EXPECT_EQ(opened,
+              close ? std::vector<std::string>{} : std::vector<std::string>{"market://details?id=com.example.five"});
+  }
+}
+
 }  // namespace

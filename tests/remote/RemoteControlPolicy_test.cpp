@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "services/remote/LoadRemotePolicy.h"
 #include "services/remote/TestConnect.h"
 #include "support/Harness.h"
@@ -145,3 +147,37 @@ TEST(TestConnectSetting, ConnectedStartsFalseAndNoSceneCanAuthorIt) {
 }
 
 }  // namespace
+
+// The network as the device watches it: a change heard by the watching thread (here a stand-in for the
+// kernel's notice) is what the next frame reads, with no asking of the system in between.
+TEST_F(RemoteControlPolicyTest, ANetworkChangeHeardByTheWatchHidesTheButtonInTheNextFrame) {
+  // Static: the watch's thread may still ask while the fixture goes.
+  static std::atomic<bool> up;
+  static std::atomic<int> asked;
+  up = true;
+  asked = 0;
+  h.device.setReachable(std::nullopt);
+  h.device.watchNetwork([&] {
+    ++asked;
+    return up.load();
+  });
+  remote->BtPrivacyShow = Switch::On;
+  probe->Connected = true;
+  loadHome();
+  h.step();
+  eng::NetworkWatch& watch = h.device.networkWatch();
+  if (!watch.watching()) GTEST_SKIP() << "no netlink here: every read asks the system";
+  EXPECT_TRUE(button());
+  const int askedAtStart = asked;
+  h.step(30);
+  EXPECT_EQ(asked, askedAtStart);  // frames read the flag only
+  EXPECT_TRUE(button());
+
+  up = false;
+  uint64_t seen = watch.answers();
+  watch.poke();
+  ASSERT_TRUE(watch.awaitAnswer(seen, std::chrono::seconds(30)));
+  h.step();
+  EXPECT_FALSE(button());
+  EXPECT_FALSE(probe->Connected);
+}

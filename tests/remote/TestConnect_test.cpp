@@ -51,6 +51,9 @@ TEST_F(TestConnectTest, OfflineTheFlagStaysFalseAndProbesRepeat) {
   bool was = false;
   runUntilTime(0);
   while (h.world.time() < 6) {
+    // A refused connection comes back from the network thread, not inside the frame that asked:
+    // frames keep pace with real time while a probe is out, as on a device.
+    if (h.rt->http.running() > 0) h.paceFrame();
     h.step();
     if (probe->tested() && !was) ++started;
     was = probe->tested();

@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "platform/core/AdMark.h"
+#include "platform/core/Text.h"
 #include "support/Harness.h"
 
 using namespace eng;
@@ -345,6 +347,55 @@ TEST_F(DrawerTest, ParticlesAreDrawnWithTheirColourMovingToTheEndColour) {
   Px later = world({0, 0});
   EXPECT_LT(later.r, early.r);
   EXPECT_GT(later.b, early.b);
+}
+
+// A text part in its colour inside its box: the box's top shows the text moved up by `scroll`, and
+// nothing is drawn below the box. Full blocks make solid letters: a short first line, then long ones.
+TEST_F(DrawerTest, TextIsDrawnInItsColourInsideItsBoxFromTheScrolledRow) {
+  camera();
+  auto* t = h.world.createObject("Page")->add<TextRenderer>();
+  t->text =
+      "\u2588\n\u2588\u2588\u2588\u2588\u2588\u2588\n\u2588\u2588\u2588\u2588\u2588\u2588\n"
+      "\u2588\u2588\u2588\u2588\u2588\u2588";
+  t->fontSize = 1;  // 20 px letters on this screen
+  t->wrapWidth = 4;
+  t->viewHeight = 2;
+  t->color = kRed;
+  draw();
+  ASSERT_GT(t->contentHeight(), 3.5f);                 // four lines of about 1.15 units
+  EXPECT_TRUE(is(world({-1.8f, 0.8f}), {255, 0, 0}));  // the short first line
+  EXPECT_TRUE(is(world({1.0f, 0.8f}), kBackground));
+  EXPECT_TRUE(is(world({1.0f, -0.5f}), {255, 0, 0}));  // a long line
+  EXPECT_TRUE(is(world({0, -1.3f}), kBackground));     // more text, but below the box
+  EXPECT_TRUE(is(world({0, 1.3f}), kBackground));
+  t->scroll = 1.2f;  // the second line at the top
+  draw();
+  EXPECT_TRUE(is(world({1.0f, 0.8f}), {255, 0, 0}));
+  EXPECT_TRUE(is(world({0, 1.3f}), kBackground));
+  EXPECT_TRUE(is(world({0, -1.3f}), kBackground));
+  EXPECT_EQ(t->renders(), 1);  // scrolling moves the picture, it does not make a new one
+}
+
+// A marked picture is drawn inside its frame, whatever its size, with the game's yellow "Ad" mark over
+// its top-left corner; the same picture unmarked shows no mark.
+TEST_F(DrawerTest, AMarkedPictureFitsItsFrameAndCarriesTheMark) {
+  camera();
+  auto* s = sprite("Promo", solid(120, 60, kBlue), {0, 0}, 0, 20);  // 6 x 3 units: far past its frame
+  draw();
+  EXPECT_TRUE(is(world({2.5f, 0}), {0, 0, 255}));
+  EXPECT_TRUE(is(world({-2.8f, 1.3f}), {0, 0, 255}));  // no mark
+  auto* mark = s->gameObject().add<AdMark>();
+  mark->fitSize = {2, 2};  // drawn 2 x 1
+  mark->height = 0.5f;
+  draw();
+  EXPECT_TRUE(is(world({2.5f, 0}), kBackground));
+  EXPECT_TRUE(is(world({0, 0.7f}), kBackground));
+  EXPECT_TRUE(is(world({0.8f, -0.4f}), {0, 0, 255}));
+  // The mark: 10 px high, inset by a sixth of that from the picture's corner at (-1, 0.5).
+  EXPECT_TRUE(is(world({-0.8f, 0.2f}), {255, 210, 63}, 12));
+  mark->setEnabled(false);
+  draw();
+  EXPECT_TRUE(is(world({2.5f, 0}), {0, 0, 255}));
 }
 
 }  // namespace

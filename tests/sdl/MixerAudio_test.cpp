@@ -248,6 +248,30 @@ TEST_F(MixerAudioTest, VolumeChangesReachThePlayingChannel) {
   EXPECT_EQ(Mix_Volume(channel("Music"), -1), 32);
 }
 
+// The mixer's group volumes sit on top of each source's, reach playing channels at once (also while
+// the sound is held), and leave the sources' own volumes as they are.
+TEST_F(MixerAudioTest, GroupVolumesScaleTheirSourcesAtOnce) {
+  using Group = MixerAudio::Group;
+  mixer.setGroupOf([](const AudioSource& s) { return s.gameObject().name() == "Music" ? Group::Music : Group::Effects; });
+  src("Music").play();
+  src("Praise").play();
+  h.step();
+  mixer.setSuspended(true);
+  mixer.setGroupVolume(Group::Music, 0);
+  EXPECT_EQ(Mix_Volume(channel("Music"), -1), 0);
+  EXPECT_EQ(Mix_Volume(channel("Praise"), -1), MIX_MAX_VOLUME);
+  mixer.setSuspended(false);
+  mixer.setGroupVolume(Group::Effects, 0.5f);
+  src("Success").play();
+  h.step();
+  EXPECT_EQ(Mix_Volume(channel("Praise"), -1), MIX_MAX_VOLUME / 2);
+  EXPECT_EQ(Mix_Volume(channel("Success"), -1), MIX_MAX_VOLUME / 2);
+  EXPECT_EQ(Mix_Volume(channel("Music"), -1), 0);
+  EXPECT_FLOAT_EQ(src("Music").volume, 0.5f);
+  mixer.setGroupVolume(Group::Music, 1);
+  EXPECT_EQ(Mix_Volume(channel("Music"), -1), MIX_MAX_VOLUME / 2);
+}
+
 TEST_F(MixerAudioTest, AButtonOnTheDemoScenePlaysItsSound) {
   h.load("Demo");
   h.step();

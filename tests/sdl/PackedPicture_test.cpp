@@ -2,6 +2,8 @@
 // exactly the one made from this SVG at this scale is refused, whatever was done to it.
 #include <gtest/gtest.h>
 
+#include <zstd.h>
+
 #include <string>
 
 #include "platform/core/Assets.h"
@@ -91,6 +93,39 @@ TEST(PackedPicture, EveryFlippedByteAndEveryCutIsRefusedWithoutCrashing) {
   }
   for (size_t n = 0; n < file.size(); ++n) EXPECT_FALSE(unpack(file.substr(0, n), 25).ok()) << "cut at " << n;
   EXPECT_FALSE(unpack(file + std::string(1, '\0'), 25).ok()) << "a byte too many";
+}
+
+// A file that is whole (its length and hash fit) but whose compressed part is not what a packer writes:
+// refused before anything is allocated for what it claims.
+TEST(PackedPicture, ACompressedPartThatIsNotTheRunsOfThePictureIsRefused) {
+  eng::TexturePtr t = rasterised(kSvg, 25);
+  const std::string file = packed(*t, 25);
+  auto withPayload = [&](const std::string& payload) {
+    std::string out = file.substr(0, 56) + payload;
+    auto put64 = [&](size_t at, uint64_t v) {
+      for (int i = 0; i < 8; ++i) out[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    put64(40, payload.size());
+    put64(48, eng::hashBytes(payload.data(), payload.size()));
+    return out;
+  };
+  auto compressed = [](const std::string& bytes) {
+    std::string out(ZSTD_compressBound(bytes.size()), '\0');
+    out.resize(ZSTD_compress(out.data(), out.size(), bytes.data(), bytes.size(), 1));
+    return out;
+  };
+  const size_t pictureBytes = t->data().size() * 4;
+  struct Case {
+    const char* name;
+    std::string payload;
+  };
+  const Case cases[] = {
+      {"runs far longer than the picture could need", compressed(std::string(pictureBytes * 64, '\x7f'))},
+      {"runs that are not runs", compressed(std::string(pictureBytes, '\0'))},
+      {"no zstd frame at all", std::string(64, 'x')},
+      {"nothing", std::string()},
+  };
+  for (const Case& c : cases) EXPECT_EQ(unpack(withPayload(c.payload), 25).error, "packed picture damaged") << c.name;
 }
 
 TEST(PackedPicture, TheHashIsOfTheBytesAndTheirLength) {

@@ -253,7 +253,10 @@ void DevServer::handle(const httplib::Request& req, httplib::Response& res) {
     if (o.status) res.status = o.status;
   } else if (has && (o.status != 0 || !o.location.empty())) {
     res.status = o.status ? o.status : 302;
-    body.bytes = std::make_shared<const std::string>(std::to_string(res.status) + "\n");
+    // 204 and 304 answers have no body: one sent anyway stays on a kept-alive connection and is read
+    // as the start of the next answer there.
+    bool bodiless = res.status == 204 || res.status == 304;
+    body.bytes = std::make_shared<const std::string>(bodiless ? "" : std::to_string(res.status) + "\n");
     type = "text/plain";
   } else {
     fs::path file = resolve(req.path);

@@ -11,7 +11,21 @@ def sprite(path, order, color=None, enabled=True):
     return c
 
 
-def obj(name, pos=None, comps=None, children=None, active=True, scale=None, rot=None, tag=None):
+def marks(*roles, character=None, copies=False):
+    """The layout check's marks of an object (its "layout" field, docs/scene-format.md): `roles` among
+    watch, live, hud, cover and modal; `character` the character it shows, `copies` when this copy is
+    meant to show beside another."""
+    m = {}
+    if roles:
+        m["roles"] = list(roles)
+    if character:
+        m["character"] = character
+    if copies:
+        m["copies"] = True
+    return m
+
+
+def obj(name, pos=None, comps=None, children=None, active=True, scale=None, rot=None, tag=None, layout=None):
     o = {"name": name}
     if tag:
         o["tag"] = tag
@@ -23,6 +37,8 @@ def obj(name, pos=None, comps=None, children=None, active=True, scale=None, rot=
         o["rotation"] = rot
     if not active:
         o["active"] = False
+    if layout:
+        o["layout"] = layout
     o["components"] = comps or []
     if children:
         o["children"] = children

@@ -14,7 +14,8 @@ when the maker has one, and the back key hides it first.
 import json, os, sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from shell import with_shell  # noqa: E402
+from shell import reading_text, with_shell  # noqa: E402
+from common import marks  # noqa: E402
 
 here = os.path.dirname(os.path.abspath(__file__))
 out = os.path.join(here, "..", "..", "assets", "scenes", "Home.json")
@@ -44,7 +45,7 @@ for n in range(1, 8):
     x, y = places[n - 1]
     nxt = n + 1 if n < 7 else 1
     buttons.append({
-        "name": f"Level{n}", "position": [x, y],
+        "name": f"Level{n}", "position": [x, y], "layout": marks("watch"),
         "components": [
             sprite("art/level_button.svg", 2, color=[0.5, 0.5, 0.55, 1]),
             {"type": "CircleCollider2D", "radius": 0.7, "enabled": False},
@@ -69,8 +70,10 @@ for n in range(1, 8):
     })
 
 
-def corner(name, art, at, target, message, radius=0.55, scale=1.0):
-    return {"name": name, "position": [at[0], at[1]], "scale": [scale, scale, 1], "components": [
+def corner(name, art, at, target, message, radius=0.55):
+    """A button of the menu's top row: authored at scale 1 (its springy press and ButtonControl set that
+    scale), sized by its art."""
+    return {"name": name, "position": [at[0], at[1]], "layout": marks("hud"), "components": [
         sprite(art, 2), {"type": "CircleCollider2D", "radius": radius},
         {"type": "ButtonControl", "MethodCallback": "HideBanner"}, press(target, message)],
         "children": [{"name": "Go", "components": [{"type": "ButtonControl", "MethodCallback": "HideBanner"}]}]}
@@ -85,14 +88,17 @@ def ui_button(name, art, at, size, target, method, argument=None):
 
 
 # The privacy popup: a screen layer over the menu. Its shade is a scene collider just under the layer,
-# so a tap beside the card reaches nothing of the menu and the card's own buttons still answer.
-privacy = {"name": "Privacy", "active": False, "components": [{"type": "Canvas", "sortingOrder": 250}], "children": [
+# so a tap beside the page reaches nothing of the menu and the page's own buttons still answer. The page
+# holds the privacy notice as text a grown-up reads, scrolled by a drag.
+privacy = {"name": "Privacy", "active": False, "layout": marks("modal"),
+           "components": [{"type": "Canvas", "sortingOrder": 250}], "children": [
     {"name": "Shade", "scale": [1060, 660, 1], "components": [
         sprite("art/dim.svg", 249), {"type": "BoxCollider2D", "size": [1, 1]}]},
-    {"name": "Card", "position": [0, 20], "components": [
-        {"type": "UIImage", "sprite": "art/shell_card.svg", "size": [640, 420], "raycastTarget": True}]},
-    ui_button("Page", "art/shell_link.svg", (-110, -120), 120, "Privacy", "OpenLinkHome"),
-    ui_button("Close", "art/shell_no.svg", (110, -120), 120, "PrivacyControl", "TriggerButtons", 2)],
+    {"name": "Card", "position": [0, 5], "components": [
+        {"type": "UIImage", "sprite": "art/shell_page.svg", "size": [860, 540], "raycastTarget": True}]},
+    reading_text("Privacy/Text", "text/privacy.txt", (-25, 50), (740, 360), 251, unit=100),
+    ui_button("Page", "art/shell_link.svg", (-110, -195), 108, "Privacy", "OpenLinkHome"),
+    ui_button("Close", "art/shell_no.svg", (110, -195), 108, "PrivacyControl", "TriggerButtons", 2)],
     # Its page button opens the maker's privacy page.
     }
 privacy["components"].append({"type": "TermOfUse"})
@@ -118,18 +124,27 @@ def promo_tile(name, at, first):
         {"name": "Game", "components": [
             {"type": "SpriteRenderer", "sortingOrder": 6},
             {"type": "BoxCollider2D", "size": [1.28, 1.28], "enabled": False},
-            {"type": "AppInAppAds", "isFirst": first, "renderBG": f"{name}/Back"}]}]}
+            {"type": "AppInAppAds", "isFirst": first, "renderBG": f"{name}/Back"},
+            {"type": "AdMark", "fitSize": [1.28, 1.28]}]}]}
 
 
-# The maker's first picture over the menu; a tap on it opens its game's page, the cross puts it away.
-xml_tems = {"name": "xmlTems", "components": [{"type": "XmlImage", "isFirst": True, "myXmlImage": "xmlTems/Picture"}],
+# The maker's first picture over the menu (3 x 1.8 units as downloaded, shown at 1.6 times that) with the
+# game's "Ad" mark, drawn in that frame whatever size the server sends; a tap on it opens its game's page,
+# the cross (a fifth of the view's height) puts it away. The springy button stays at scale 1, its picture
+# is a child.
+xml_tems = {"name": "xmlTems", "layout": marks("modal"),
+            "components": [{"type": "XmlImage", "isFirst": True, "myXmlImage": "xmlTems/Picture/Image"}],
             "children": [
     {"name": "Shade", "scale": [10.6, 6.6, 1], "components": [
         sprite("art/dim.svg", 260), {"type": "BoxCollider2D", "size": [1, 1]}]},
-    {"name": "Picture", "position": [0, 0.2], "scale": [1.6, 1.6, 1], "components": [
-        {"type": "SpriteRenderer", "sortingOrder": 262}, {"type": "BoxCollider2D", "size": [3, 1.8]},
-        press("xmlTems", "gotoLink", guard=False)]},
-    {"name": "Close", "position": [2.4, 1.64], "components": [
+    # Its empty display gives the press its place among the drawings, over the shade.
+    {"name": "Picture", "position": [0, 0.2], "components": [
+        {"type": "SpriteRenderer", "sortingOrder": 262}, {"type": "BoxCollider2D", "size": [4.8, 2.88]},
+        press("xmlTems", "gotoLink", guard=False)],
+     "children": [{"name": "Image", "scale": [1.6, 1.6, 1], "layout": marks("watch"),
+                   "components": [{"type": "SpriteRenderer", "sortingOrder": 262},
+                                  {"type": "AdMark", "fitSize": [3, 1.8]}]}]},
+    {"name": "Close", "position": [2.4, 1.64], "layout": marks("watch"), "components": [
         sprite("art/shell_no.svg", 263), {"type": "CircleCollider2D", "radius": 0.62},
         press("xmlTems", "DestroyXmlImage", guard=False)]}]}
 
@@ -139,7 +154,9 @@ objects = [
     corner("Store", "art/btn_store.svg", (-4.2, 2.3), "Store/Go", "MoreGame"),
     # The door asks first: the quit dialog's own buttons leave or stay.
     corner("Quit", "art/btn_quit.svg", (4.2, 2.3), "Main Camera", "showQuitDialog"),
-    corner("Play", "art/shell_play.svg", (0, 2.25), "Play/Go", "Play", radius=1.05, scale=0.62),
+    corner("Play", "art/shell_play.svg", (0, 2.25), "Play/Go", "Play", radius=0.65),
+    # The parents' corner, small and out of the way: the runner takes its message to the grown-up gate.
+    corner("Parents", "art/btn_parents.svg", (-4.5, -2.55), "Parents/Go", "OpenParentsCorner", radius=0.36),
     promo_tile("PromoAC", (4.25, -1.15), True),
     privacy_button,
     {"name": "PrivacyControl", "components": [

@@ -1,17 +1,21 @@
 #!/usr/bin/env python3
 """Writes assets/scenes/Intro.json and assets/scenes/HomeLoading.json.
 
-"Intro" (the Play button of "Home") greets the child with the puppy and shows the terms popup
-"TermOfUse1" when the remote policy switch asks for it (always, without the services object). Its OK
+"Intro" (the Play button of "Home") greets the child with the puppy waving from its background (the only
+puppy on the screen) beside the big play button, and shows the terms popup
+"TermOfUse1" when the remote policy switch asks for it (always, without the services object): the terms
+of use as text a grown-up reads, in the player's language, scrolled by a drag. Its OK
 loads "HomeLoading"; its cross puts it away, and the big play button behind it goes on the same way. The
-privacy button (online, switched on) opens the second popup, "TermOfUse2", with the maker's privacy page.
+privacy button (online, switched on) opens the second popup, "TermOfUse2", with the privacy notice and the
+maker's privacy page.
 "HomeLoading" is the start screen a first-time player reaches through the terms: the big play button opens
 level 0, the easiest (its success display leads on to level 1), the home button goes back to the menu.
 """
 import json, os, sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from shell import with_shell  # noqa: E402
+from shell import home_button, reading_text, with_shell  # noqa: E402
+from common import marks  # noqa: E402
 
 here = os.path.dirname(os.path.abspath(__file__))
 scenes = os.path.join(here, "..", "..", "assets", "scenes")
@@ -29,21 +33,25 @@ def press(target, message, guard=False):
             "MessageCallback": message, "timeEff": 0.1, "DisableAnimator": True}
 
 
-def tap_button(name, art, at, target, message, order, radius=0.62, scale=1.0):
-    return {"name": name, "position": [at[0], at[1], 0], "scale": [scale, scale, 1], "components": [
+def tap_button(name, art, at, target, message, order, radius=0.62):
+    """A springy button, authored at scale 1 (its press ends there) and sized by its art."""
+    return {"name": name, "position": [at[0], at[1], 0], "layout": marks("watch"), "components": [
         sprite(art, order), {"type": "CircleCollider2D", "radius": radius}, press(target, message)]}
 
 
-def terms_popup(name, card, buttons, active):
-    """A popup over the whole view: its shade takes every tap beside the card."""
+def terms_popup(name, text, buttons, active):
+    """A popup over the whole view: its shade takes every tap beside the page, the page holds the text
+    (scrolled by a drag) above its buttons."""
     children = [
         {"name": "Shade", "scale": [10.6, 6.6, 1], "components": [
             sprite("art/dim.svg", POPUP_ORDER), {"type": "BoxCollider2D", "size": [1, 1]}]},
-        {"name": "Card", "position": [0, 0.25, 0], "components": [sprite(card, POPUP_ORDER + 1)]},
+        {"name": "Card", "position": [0, -0.05, 0], "layout": marks("watch"),
+         "components": [sprite("art/shell_page.svg", POPUP_ORDER + 1)]},
+        reading_text(f"{name}/Text", text, (-0.25, 0.45), (7.4, 3.5), POPUP_ORDER + 2),
     ]
     for bname, art, x, method in buttons:
-        children.append(tap_button(bname, art, (x, -1.25), name, method, POPUP_ORDER + 2))
-    o = {"name": name, "components": [{"type": "TermOfUse", "lumo": 0}], "children": children}
+        children.append(tap_button(bname, art, (x, -2.0), name, method, POPUP_ORDER + 2))
+    o = {"name": name, "layout": marks("modal"), "components": [{"type": "TermOfUse", "lumo": 0}], "children": children}
     if not active:
         o["active"] = False
     return o
@@ -58,12 +66,10 @@ def write(name, objects, comment):
 
 
 intro = [
-    {"name": "Background", "components": [sprite("art/splash_bg.svg", 0)]},
-    {"name": "Puppy", "position": [-0.35, -0.6, 0], "components": [
-        sprite("art/puppy_happy.svg", 2),
-        {"type": "Animator", "clips": {"0": {"length": 1.6, "loop": True,
-            "scale": [[0, [1, 1]], [0.8, [1.04, 0.97]], [1.6, [1, 1]]]}}}]},
-    tap_button("Go", "art/shell_play.svg", (3.2, -0.6), "Go/Next", "PressOK", 10, radius=1.05, scale=0.8),
+    {"name": "Background", "layout": marks(character="puppy"), "components": [sprite("art/splash_bg.svg", 0)]},
+    # Clear of the waving puppy, in the middle of the meadow.
+    tap_button("Go", "art/shell_play.svg", (-1.0, -0.55), "Go/Next", "PressOK", 10, radius=0.65),
+    home_button(),
     {"name": "PrivacyLayer", "components": [{"type": "Canvas", "sortingOrder": 30}], "children": [
         {"name": "PrivacyButton", "position": [300, 230], "components": [
             {"type": "UIImage", "sprite": "art/shell_privacy.svg", "size": [105, 105]},
@@ -71,32 +77,33 @@ intro = [
     {"name": "IntroPolicy", "components": [
         {"type": "RemoteControlPolicy", "BtPrivacy": "PrivacyLayer/PrivacyButton",
          "PopUpPolicy_destroy": "TermOfUse1", "PopUpPolicy2_dontDestroy": "TermOfUse2"}]},
-    terms_popup("TermOfUse1", "art/shell_terms.svg", [
+    terms_popup("TermOfUse1", "text/terms.txt", [
         ("Page", "art/shell_link.svg", -1.7, "OpenLinkHome"),
         ("Ok", "art/shell_yes.svg", 0, "PressOK"),
         ("Close", "art/shell_no.svg", 1.7, "ClosePopup")], True),
-    terms_popup("TermOfUse2", "art/shell_card.svg", [
+    terms_popup("TermOfUse2", "text/privacy.txt", [
         ("Page", "art/shell_link.svg", -1.0, "OpenLinkHome"),
         ("Close", "art/shell_no.svg", 1.0, "ClosePopup")], False),
 ]
 # The play button's own way on: the terms' OK, without a popup of its own.
-intro[2]["children"] = [{"name": "Next", "components": [{"type": "TermOfUse", "lumo": 0}]}]
-write("Intro", with_shell(intro, sound_at=(-4.3, 2.35)), "The greeting before play, with the terms popups")
+intro[1]["children"] = [{"name": "Next", "components": [{"type": "TermOfUse", "lumo": 0}]}]
+write("Intro", with_shell(intro), "The greeting before play, with the terms popups")
 
 home_loading = [
     {"name": "Background", "components": [sprite("art/home_bg.svg", 0)]},
-    {"name": "Puppy", "position": [-2.2, -0.7, 0], "components": [sprite("art/puppy_happy.svg", 2)]},
-    {"name": "Start", "position": [2.0, -0.2, 0], "components": [
-        sprite("art/shell_play.svg", 10), {"type": "CircleCollider2D", "radius": 1.05},
+    {"name": "Puppy", "position": [-2.2, -0.7, 0], "layout": marks("watch", character="puppy"),
+     "components": [sprite("art/puppy_happy.svg", 2)]},
+    {"name": "Start", "position": [2.0, -0.2, 0], "layout": marks("watch"), "components": [
+        sprite("art/shell_play.svg", 10), {"type": "CircleCollider2D", "radius": 0.65},
         {"type": "ButtonControl", "MethodCallback": "HideBanner"}, press("Start/Go", "Open"),
         {"type": "Animator", "clips": {"0": {"length": 1.2, "loop": True,
             "scale": [[0, [1, 1]], [0.6, [1.08, 1.08]], [1.2, [1, 1]]]}}}],
      "children": [{"name": "Go", "components": [{"type": "ButtonControl", "MethodCallback": "HideBanner"},
                                                 {"type": "OpenLevel", "scene": "Play0"}]}]},
-    {"name": "HomeButton", "position": [4.3, -2.3, 0], "components": [
+    {"name": "HomeButton", "position": [4.3, -2.3, 0], "layout": marks("hud"), "components": [
         sprite("art/btn_home.svg", 10), {"type": "CircleCollider2D", "radius": 0.6},
         {"type": "ButtonControl", "MethodCallback": "Home"}]},
 ]
 # The banner lies along the top: the corner buttons stand at the foot.
-write("HomeLoading", with_shell(home_loading, banner=True, sound_at=(3.0, -2.3)),
+write("HomeLoading", with_shell(home_loading, banner=True),
       "The start screen after the terms: play level 1 or go to the menu")

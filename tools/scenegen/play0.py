@@ -12,8 +12,8 @@ import json, math, os, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from success import success_display  # noqa: E402
 from voice import PRAISE, clip  # noqa: E402
-from common import obj, sprite  # noqa: E402
-from shell import with_shell  # noqa: E402
+from common import marks, obj, sprite  # noqa: E402
+from shell import home_button, with_shell  # noqa: E402
 
 here = os.path.dirname(os.path.abspath(__file__))
 out = os.path.join(here, "..", "..", "assets", "scenes", "Play0.json")
@@ -32,7 +32,7 @@ def hint(name, art, pos, active=True, order=15, at=None, scale=None):
     p = pos[:2]
     bob = {"type": "Animator", "clips": {"0": {"length": 1.0, "loop": True, "position": [
         [0, p], [0.5, [p[0], p[1] + 0.15]], [1.0, p]]}}}
-    return obj(name, pos, [sprite(art, order), bob], active=active, rot=rot, scale=scale)
+    return obj(name, pos, [sprite(art, order), bob], active=active, rot=rot, scale=scale, layout=marks("watch"))
 
 
 # The puppy's joy when it has the ball back: a heart pops over its head, then the success display.
@@ -66,7 +66,7 @@ scene = {
         obj("Background", [0, 0, 0], [sprite("art/play0_garden_bg.svg", 0)]),
         obj("PuppyShadow", [PUPPY[0], PUPPY[1] - 1.5, 0], [sprite("art/shadow.svg", 1)], scale=[1.6, 1.4, 1]),
         # The tap step: live once the ball is in its mouth.
-        obj("Puppy", PUPPY, [
+        obj("Puppy", PUPPY, layout=marks("watch", character="puppy"), comps=[
             sprite("art/puppy.svg", 2),
             {"type": "BoxCollider2D", "size": [2.6, 3.0], "enabled": False},
             {"type": "Animator", "enabled": False, "clips": {"1": catch}},
@@ -87,8 +87,8 @@ scene = {
             {"type": "AudioSource"},
             {"type": "SoundEffect", "audio_DoneAction": PRAISE},
             {"type": "SortingLayer"},
-        ], scale=[0.7, 0.7, 1], active=False),
-        obj("Toss", [MOUTH[0], MOUTH[1], 0], [
+        ], scale=[0.7, 0.7, 1], active=False, layout=marks("watch")),
+        obj("Toss", [MOUTH[0], MOUTH[1], 0], layout=marks("watch"), comps=[
             sprite("art/play0_ball.svg", 6),
             {"type": "Animator", "clips": {"0": toss}},
         ], scale=[0.7, 0.7, 1], active=False),
@@ -98,12 +98,12 @@ scene = {
             {"type": "Animator", "enabled": False, "clips": {"1": joy}},
             {"type": "AudioSource"},
             {"type": "ActiveToPlay", "ActiveAnimator": True, "StateAction": 1, "audio_active": "sounds/sparkle.wav"},
-        ], scale=[0, 0, 1]),
+        ], scale=[0, 0, 1], layout=marks("watch")),
         hint("TapHint", "art/hand_hint.svg", [1.7, -0.1, 0], active=False, at=[0.45, -0.8], scale=[1.2, 1.2, 1]),
         obj("BallShadow", [BALL_HOME[0], BALL_HOME[1] - 0.7, 0], [sprite("art/shadow.svg", 9)], scale=[0.8, 0.8, 1]),
         hint("BallHint", "art/hand_hint.svg", [2.05, -0.3, 0], at=[2.8, -1.15], scale=[1.2, 1.2, 1]),
         hint("PuppyArrow", "art/arrow_hint.svg", [PUPPY[0], 1.5, 0], active=False),
-        obj("Ball", BALL_HOME, [
+        obj("Ball", BALL_HOME, layout=marks("live", "cover"), comps=[
             sprite("art/play0_ball.svg", 10),
             {"type": "CircleCollider2D", "radius": 0.68},
             {"type": "DropItem", "positionDefaultToUse": BALL_HOME, "Help1": "BallHint", "Help2": "PuppyArrow",
@@ -111,12 +111,11 @@ scene = {
             {"type": "CheckDrop", "Target": "PuppyTarget", "item": "BallInMouth", "NextItem": "Puppy"},
         ]),
         obj("Control", [0, 0, 0], [{"type": "Control1", "effFinish": "Success", "ani": "Success"}]),
-        obj("HomeButton", [-4.45, 2.45, 0], [sprite("art/btn_home.svg", 47), {"type": "CircleCollider2D", "radius": 0.45},
-                                             {"type": "ButtonControl", "MethodCallback": "Home"}], scale=[0.8, 0.8, 1]),
+        home_button(),
         success,
     ],
 }
-scene["objects"] = with_shell(scene["objects"], sound_at=(-3.35, 2.45))
+scene["objects"] = with_shell(scene["objects"])
 with open(out, "w") as f:
     json.dump(scene, f, indent=1)
     f.write("\n")

@@ -6,14 +6,18 @@ clip calls RunAnimation on the bubbles, whose own clip calls FinishAniamtion) ->
 sponge (ClearAction1, Clear, FinishGr: the bath group slides away, the dressing group appears) -> paint
 the collar in with the brush (ClearAction1, Draw) -> dry both ears with the towel (DropPaste, no
 NextItem) -> the success display (Control1) with a home and a next-level button.
+
+One puppy all level long: the bath group takes only the tools and the muddy face away. As the dressing
+group comes, its "Rinse" pops the foam and the suds with a burst of bubbles and the puppy smiles (its
+own step).
 """
 import json, math, os, sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from success import success_display  # noqa: E402
 from voice import PRAISE, clip  # noqa: E402
-from common import obj, sprite  # noqa: E402
-from shell import with_shell  # noqa: E402
+from common import marks, obj, sprite  # noqa: E402
+from shell import home_button, with_shell  # noqa: E402
 
 here = os.path.dirname(os.path.abspath(__file__))
 out = os.path.join(here, "..", "..", "assets", "scenes", "Play1.json")
@@ -34,18 +38,24 @@ def hint(name, art, pos, active=True, order=15, at=None):
     if at is not None:
         angle = math.degrees(math.atan2(at[1] - pos[1], at[0] - pos[0]))
         rot = [0, 0, round((angle - 225) % 360, 2)]
-    return obj(name, pos, [sprite(art, order), bob()(pos)], active=active, rot=rot)
+    return obj(name, pos, [sprite(art, order), bob()(pos)], active=active, rot=rot, layout=marks("watch"))
 
 
 shampoo_home = [3.5, -1.55, 0]
 sponge_home = [3.7, 0.9, 0]
 brush_home = [3.6, -1.0, 0]
-towel_home = [3.4, -1.75, 0]
+towel_home = [3.4, 1.0, 0]  # above the brush, clear of it
 ear_left = [-1.25, -0.45, 0]
 ear_right = [0.55, -0.45, 0]
 
+# Smiles once the mud is off (its step, from the rinse's clip).
+smile = {"length": 0.8, "sprite": [[0, "art/puppy_happy.svg"]],
+         "scale": [[0, [1, 1]], [0.2, [1.06, 0.95]], [0.45, [0.98, 1.03]], [0.8, [1, 1]]]}
+puppy = obj("Puppy", PUPPY, [sprite("art/puppy.svg", 2), {"type": "Animator", "enabled": False, "clips": {"1": smile}},
+                             {"type": "ActiveToPlay", "ActiveAnimator": True, "StateAction": 1}],
+            layout=marks("watch", character="puppy"))
+
 group1 = obj("Group1", [0, 0, 0], [{"type": "TweenManager", "posNew": [-12, 0, 0]}], children=[
-    obj("Puppy", PUPPY, [sprite("art/puppy.svg", 2)]),
     obj("PuppySad", PUPPY, [sprite("art/puppy_muddy_face.svg", 3)]),
     # Revealed by the tap; its own clip hands over to the bubbles' clip.
     obj("Suds", [-0.35, 0.9, 0], [
@@ -53,10 +63,11 @@ group1 = obj("Group1", [0, 0, 0], [{"type": "TweenManager", "posNew": [-12, 0, 0
         {"type": "Animator", "clips": {"0": {"length": 0.6,
             "scale": [[0, [0.2, 0.2]], [0.3, [1.4, 1.4]], [0.6, [1.1, 1.1]]],
             "events": [{"time": 0.3, "method": "RunAnimation", "target": "Group1/HeadFoam/Bubbles"}]}}},
+        {"type": "SortingLayer"},  # the rinse removes it by name (Kill)
     ], active=False),
     obj("Mud", PUPPY, [sprite("art/mud.svg", 5), {"type": "Paint"}]),
-    obj("HeadFoam", [-0.35, 0.6, 0], [sprite("art/foam_cap.svg", 7)], active=False, children=[
-        obj("Bubbles", [0, 0, 0], [
+    obj("HeadFoam", [-0.35, 0.6, 0], [sprite("art/foam_cap.svg", 7), {"type": "SortingLayer"}], active=False, children=[
+        obj("Bubbles", [0, 0, 0], layout=marks("live"), comps=[
             sprite("art/foam_button.svg", 8),
             {"type": "CircleCollider2D", "radius": 0.8, "enabled": False},
             {"type": "Animator", "enabled": False, "clips": {"1": {"length": 0.8,
@@ -75,7 +86,7 @@ group1 = obj("Group1", [0, 0, 0], [{"type": "TweenManager", "posNew": [-12, 0, 0
     obj("ShampooShadow", [3.5, -2.45, 0], [sprite("art/shadow.svg", 9)], scale=[0.8, 0.8, 1]),
     hint("ShampooHint", "art/hand_hint.svg", [2.4, -0.5, 0], at=[3.3, -1.2]),
     hint("HeadArrow", "art/arrow_hint.svg", [-0.35, 1.5, 0], active=False),
-    obj("Shampoo", shampoo_home, [
+    obj("Shampoo", shampoo_home, layout=marks("live", "cover"), comps=[
         sprite("art/shampoo.svg", 10),
         {"type": "BoxCollider2D", "size": [1.2, 1.8]},
         {"type": "DropItem", "positionDefaultToUse": shampoo_home, "Help1": "Group1/ShampooHint",
@@ -85,7 +96,7 @@ group1 = obj("Group1", [0, 0, 0], [{"type": "TweenManager", "posNew": [-12, 0, 0
          "NextItem": "Group1/HeadFoam/Bubbles"},
     ]),
     hint("SpongeHint", "art/hand_hint.svg", [2.55, 1.85, 0], active=False, at=[3.3, 1.2]),
-    obj("Sponge", sponge_home, [
+    obj("Sponge", sponge_home, layout=marks("live", "cover"), comps=[
         sprite("art/sponge.svg", 10),
         {"type": "BoxCollider2D", "size": [1.4, 1.1], "enabled": False},
         {"type": "AudioSource"},
@@ -100,12 +111,19 @@ group1 = obj("Group1", [0, 0, 0], [{"type": "TweenManager", "posNew": [-12, 0, 0
     ], children=[obj("Water", [0, -0.5, 0], [sprite("art/bubble.svg", 11)], active=False)]),
 ])
 
+rinse_clip = {"length": 0.1, "events": [{"time": 0, "method": "Kill", "target": "Group1/HeadFoam"},
+                                       {"time": 0, "method": "Kill", "target": "Group1/Suds"},
+                                       {"time": 0, "method": "Active", "target": "Puppy"}]}
 group2 = obj("Group2", [0, 0, 0], active=False, children=[
-    obj("PuppyHappy", PUPPY, [sprite("art/puppy_happy.svg", 2)]),
+    obj("Rinse", [PUPPY[0], PUPPY[1] + 1.0, 0], [
+        {"type": "Animator", "clips": {"0": rinse_clip}},
+        {"type": "ParticleBurst", "sprite": "art/bubble.svg", "count": 14, "lifetime": 0.9, "speed": 1.8,
+         "speedJitter": 0.6, "size": 0.35, "gravity": -0.6, "destroyWhenDone": True, "unscaledTime": False,
+         "sortingOrder": 13}]),
     obj("CollarOutline", [-0.35, -1.2, 0], [sprite("art/collar_outline.svg", 7)]),
     obj("Collar", [-0.35, -1.2, 0], [sprite("art/collar_color.svg", 8), {"type": "Paint", "ClearAwake": True}]),
-    hint("BrushHint", "art/hand_hint.svg", [2.5, -0.15, 0], at=[3.35, -0.8]),
-    obj("Brush", brush_home, [
+    hint("BrushHint", "art/hand_hint.svg", [2.45, 0.05, 0], at=[3.45, -0.75]),
+    obj("Brush", brush_home, layout=marks("live", "cover"), comps=[
         sprite("art/paintbrush.svg", 10),
         {"type": "BoxCollider2D", "size": [0.8, 2.0]},
         {"type": "AudioSource"},
@@ -115,21 +133,22 @@ group2 = obj("Group2", [0, 0, 0], active=False, children=[
          "Next": "Group2/Towel", "Particles": "templates/Sparkle.json", "audioeff": "sounds/scrub.wav",
          "IsLoopSound": True},
     ], children=[obj("Tip", [0, -0.85, 0])]),
-    obj("EarLeft", ear_left, [sprite("art/ear_target_left.svg", 6), {"type": "BoxCollider2D", "size": [1.0, 1.0]}]),
+    obj("EarLeft", ear_left, [sprite("art/ear_target_left.svg", 6), {"type": "BoxCollider2D", "size": [1.0, 1.0]}],
+        layout=marks("live")),
     obj("EarRight", ear_right, [sprite("art/ear_target_right.svg", 6),
-                                {"type": "BoxCollider2D", "size": [1.0, 1.0], "enabled": False}]),
-    hint("TowelHint", "art/hand_hint.svg", [2.2, -0.7, 0], active=False, at=[2.9, -1.4]),
+                                {"type": "BoxCollider2D", "size": [1.0, 1.0], "enabled": False}], layout=marks("live")),
+    hint("TowelHint", "art/hand_hint.svg", [2.2, 1.85, 0], active=False, at=[2.9, 1.25]),
     hint("LeftArrow", "art/arrow_hint.svg", [ear_left[0], 0.45, 0], active=False),
     hint("RightArrow", "art/arrow_hint.svg", [ear_right[0], 0.45, 0], active=False),
     obj("TowelRub", [0, 0, 0], [
         sprite("art/towel_pressed.svg", 12),
         {"type": "Animator", "enabled": False, "clips": {"1": {"length": 0.5, "loop": True, "rotation": [
             [0, [0, 0, -12]], [0.25, [0, 0, 12]], [0.5, [0, 0, -12]]]}}},
-    ], scale=[0.7, 0.7, 1], active=False),
+    ], scale=[0.7, 0.7, 1], active=False, layout=marks("watch")),
     obj("Drying", [0, 0, 0], [{"type": "ParticleBurst", "sprite": "art/bubble.svg", "count": 6, "lifetime": 4.8,
                                "speed": 0.4, "size": 0.3, "gravity": -0.2, "destroyWhenDone": False,
                                "unscaledTime": False, "sortingOrder": 13}], active=False),
-    obj("Towel", towel_home, [
+    obj("Towel", towel_home, layout=marks("live", "cover"), comps=[
         sprite("art/towel.svg", 10),
         {"type": "BoxCollider2D", "size": [1.8, 1.3], "enabled": False},
         {"type": "AudioSource"},
@@ -160,19 +179,18 @@ scene = {
              "audio_DoneAction": PRAISE},
         ]),
         obj("Background", [0, 0, 0], [sprite("art/bathroom_bg.svg", 0)]),
+        puppy,
         group1,
         group2,
         obj("Control", [0, 0, 0], [{"type": "Control1", "effFinish": "Success", "ani": "Success"}]),
-        # A way home before the end, as in the other levels (the back key's dialog is the other).
-        obj("HomeButton", [-4.45, 2.45, 0], [sprite("art/btn_home.svg", 47), {"type": "CircleCollider2D", "radius": 0.45},
-                                            {"type": "ButtonControl", "MethodCallback": "Home"}], scale=[0.8, 0.8, 1]),
+        home_button(),
         success,
     ],
 }
 for o in scene["objects"]:
     if o["name"] == "Main Camera":
         o["tag"] = "MainCamera"
-scene["objects"] = with_shell(scene["objects"], sound_at=(-3.35, 2.45))
+scene["objects"] = with_shell(scene["objects"])
 with open(out, "w") as f:
     json.dump(scene, f, indent=1)
     f.write("\n")

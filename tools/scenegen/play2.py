@@ -15,8 +15,8 @@ import json, math, os, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from success import success_display  # noqa: E402
 from voice import PRAISE, clip  # noqa: E402
-from common import obj, sprite  # noqa: E402
-from shell import with_shell  # noqa: E402
+from common import marks, obj, sprite  # noqa: E402
+from shell import home_button, with_shell  # noqa: E402
 
 here = os.path.dirname(os.path.abspath(__file__))
 out = os.path.join(here, "..", "..", "assets", "scenes", "Play2.json")
@@ -44,7 +44,7 @@ def hand(name, target, from_angle, active=True, gap=0.15, order=15):
     return obj(name, p, [sprite("art/hand_hint.svg", order),
                          {"type": "Animator", "clips": {"0": {"length": 1.0, "loop": True,
                                                               "position": [[0, p], [0.5, q], [1.0, p]]}}}],
-               active=active, rot=turn)
+               active=active, rot=turn, layout=marks("watch"))
 
 
 def button(name, pos, art, method, order, radius=0.55, scale=None):
@@ -74,7 +74,7 @@ shine = obj("Shine", [0, 0, 0], active=False, children=[
                                    (-1.5, 0.3, 0.4), (1.45, 0.45, 0.45)))])
 
 # The last step: the puppy shows its clean teeth, and the end of that animation shows the success display.
-puppy = obj("Puppy", PUPPY, [
+puppy = obj("Puppy", PUPPY, layout=marks("watch", character="puppy"), comps=[
     sprite("art/play2_puppy.svg", 2),
     {"type": "AudioSource"},
     {"type": "Animator", "enabled": False, "clips": {"1": {"length": 2.0, "loop": False,
@@ -89,10 +89,11 @@ puppy = obj("Puppy", PUPPY, [
 # --- stage 1: the chocolate and the sponge ---
 choco_at = [0, -1.1, 0]
 group1 = obj("Group1", [0, 0, 0], [{"type": "TweenManager", "posNew": [10, 0, 0]}], children=[
-    obj("Choco", choco_at, [sprite("art/play2_choco.svg", 6), {"type": "BoxCollider2D", "size": [1.3, 0.9]}]),
+    obj("Choco", choco_at, [sprite("art/play2_choco.svg", 6), {"type": "BoxCollider2D", "size": [1.3, 0.9]}],
+        layout=marks("live")),
     hand("SpongeHint", sponge_home, 100),
     hand("ChocoHint", choco_at, 175, active=False, gap=0.55),
-    obj("Sponge", sponge_home, [
+    obj("Sponge", sponge_home, layout=marks("live", "cover"), comps=[
         sprite("art/sponge.svg", 10),
         {"type": "BoxCollider2D", "size": [1.4, 1.1]},
         {"type": "DropItem", "positionDefaultToUse": sponge_home, "Help1": "Group1/SpongeHint",
@@ -112,13 +113,13 @@ bubble_places = [(-0.55, 0.5), (0.15, 0.68), (0.75, 0.42), (-1.3, -0.35), (1.3, 
                  (0.85, -1.1)]
 bubbles = obj("Bubbles", [0, 0, 0], children=[
     obj(f"Bubble{i + 1}", [x, y, 0], [sprite("art/play2_bubble.svg", 7), {"type": "CircleCollider2D", "radius": 0.3},
-                                      {"type": "SoapDestroy"}], tag="Soap")
+                                      {"type": "SoapDestroy"}], tag="Soap", layout=marks("live"))
     for i, (x, y) in enumerate(bubble_places)])
 
 group2 = obj("Group2", [0, 0, 0], active=False, children=[
     bubbles,
     hand("CupHint", [cup_home[0] + 0.45, cup_home[1] + 0.35, 0], 15),
-    obj("Cup", cup_home, [
+    obj("Cup", cup_home, layout=marks("live", "cover"), comps=[
         sprite("art/play2_cup.svg", 10),
         {"type": "BoxCollider2D", "size": [1.3, 1.5]},
         {"type": "DropItem", "positionDefaultToUse": cup_home, "Help1": "Group2/CupHint", "layerDrap": 20},
@@ -130,7 +131,7 @@ group2 = obj("Group2", [0, 0, 0], active=False, children=[
     ]),
     hand("BrushHint", brush_home, 100, active=False, gap=0.35),
     hand("TeethHint", MOUTH, 35, active=False, gap=0.4),
-    obj("Toothbrush", brush_home, [
+    obj("Toothbrush", brush_home, layout=marks("live", "cover"), comps=[
         sprite("art/play2_toothbrush.svg", 10),
         {"type": "BoxCollider2D", "size": [2.6, 0.95], "enabled": False},
         {"type": "AudioSource"},
@@ -158,8 +159,7 @@ scene = {
              "audio_DoneAction": PRAISE},
         ]),
         obj("Background", [0, 0, 0], [sprite("art/play2_bg.svg", 0)]),
-        # A way home from every stage.
-        button("HomeButton", [-4.45, 2.45, 0], "art/btn_home.svg", "Home", 40, radius=0.4, scale=[0.7, 0.7, 1]),
+        home_button(),
         puppy,
         crumbs,
         teeth,
@@ -170,7 +170,7 @@ scene = {
         success,
     ],
 }
-scene["objects"] = with_shell(scene["objects"], sound_at=(-3.35, 2.45))
+scene["objects"] = with_shell(scene["objects"])
 with open(out, "w") as f:
     json.dump(scene, f, indent=1)
     f.write("\n")

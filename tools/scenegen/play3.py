@@ -7,7 +7,8 @@ activates the plaster (its hints and the rings round the four boo-boos show) -> 
 boo-boo (HelpAction5: a touched boo-boo takes the plaster picture at once and counts no more) -> NextGr
 activates the treat jar -> tap it (ActionObject: the bone pops out, the jar's wiggle calls
 FinishAniamtion, the sad face goes and the bone glides to the puppy's mouth) -> Next activates the
-puppy's own step, whose hop clip ends in Control1.SuccessScreen -> home, replay or the next level.
+puppy's own step: it smiles and hops while the bone's own step sets the bone down on the rug beside it,
+and the hop clip ends in Control1.SuccessScreen -> home, replay or the next level.
 
 Spots are found by name and tag across the whole scene, so each task counts exactly one set:
 the cotton's HelperAction counts "helpObj1".."helpObj4" (tag "helpObj", the scrapes) and the
@@ -19,13 +20,14 @@ import json, os, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from success import success_display  # noqa: E402
 from voice import PRAISE, clip  # noqa: E402
-from common import obj, sprite  # noqa: E402
-from shell import with_shell  # noqa: E402
+from common import marks, obj, sprite  # noqa: E402
+from shell import home_button, with_shell  # noqa: E402
 
 here = os.path.dirname(os.path.abspath(__file__))
 out = os.path.join(here, "..", "..", "assets", "scenes", "Play3.json")
 
 PUPPY = [-0.35, -0.79]  # where ActionObject's glide ends: the bone lands in the puppy's mouth
+BONE_DOWN = [-1.8, -2.15]  # on the rug by its left paw, clear of the success display's buttons
 
 
 def bob(p, length=1.0, lift=0.15):
@@ -41,7 +43,7 @@ def pulse(length=1.0):
 
 def hand(name, pos, rot, active=True):
     """A pointing hand; its finger points down-left at rotation 0 (rot turns it counter-clockwise)."""
-    return obj(name, pos, [sprite("art/hand_hint.svg", 15), bob(pos)], active=active, rot=rot)
+    return obj(name, pos, [sprite("art/hand_hint.svg", 15), bob(pos)], active=active, rot=rot, layout=marks("watch"))
 
 
 def world(local):
@@ -51,42 +53,51 @@ def world(local):
 # Spot k sits at the same place for both tasks: the scrape over the boo-boo.
 spots = [[0.25, 0.80], [-0.82, 0.20], [0.30, -0.78], [-0.30, -1.02]]
 
-cotton_home = [3.75, 0.6, 0]
+cotton_home = [3.75, 0.45, 0]  # on the little table
 plaster_home = [3.7, -1.2, 0]
 jar_home = [-3.85, -0.85, 0]
 
 
 def rings(group, active):
     return obj(group, [0, 0, 0], active=active, children=[
-        obj(f"Ring{k + 1}", world(p), [sprite("art/play3_ring.svg", 6), pulse()]) for k, p in enumerate(spots)])
+        obj(f"Ring{k + 1}", world(p), [sprite("art/play3_ring.svg", 6), pulse()], layout=marks("watch"))
+        for k, p in enumerate(spots)])
 
 
-puppy = obj("Puppy", PUPPY + [0], [
+puppy = obj("Puppy", PUPPY + [0], layout=marks("watch", character="puppy"), comps=[
     sprite("art/puppy.svg", 2),
-    # The last step: a happy hop that ends in the success display.
-    {"type": "Animator", "enabled": False, "clips": {"1": {"length": 1.4, "position": [
-        [0, PUPPY], [0.2, [PUPPY[0], PUPPY[1] + 0.35]], [0.4, PUPPY], [0.6, [PUPPY[0], PUPPY[1] + 0.2]],
-        [0.8, PUPPY]],
-        "events": [{"time": 1.4, "method": "SuccessScreen", "target": "Control"}]}}},
+    # The last step: a smile and a happy hop that end in the success display; the bone is set down.
+    {"type": "Animator", "enabled": False, "clips": {"1": {"length": 1.4, "sprite": [[0, "art/puppy_happy.svg"]],
+        "position": [[0, PUPPY], [0.2, [PUPPY[0], PUPPY[1] + 0.35]], [0.4, PUPPY], [0.6, [PUPPY[0], PUPPY[1] + 0.2]],
+                     [0.8, PUPPY]],
+        "events": [{"time": 0, "method": "Active", "target": "Bone"},
+                   {"time": 1.4, "method": "SuccessScreen", "target": "Control"}]}}},
     {"type": "ActiveToPlay", "ActiveAnimator": True, "StateAction": 1},
 ], children=[
     obj("Sad", [0, 0, 0], [sprite("art/play3_puppy_sad.svg", 3)]),
     *[obj(f"obj{k + 1}", p + [0], [sprite("art/play3_booboo.svg", 4),
-                                    {"type": "BoxCollider2D", "size": [0.5, 0.4]}], tag="obj")
+                                    {"type": "BoxCollider2D", "size": [0.5, 0.4]}], tag="obj", layout=marks("live"))
       for k, p in enumerate(spots)],
     *[obj(f"helpObj{k + 1}", p + [0], [sprite("art/play3_scrape.svg", 5),
-                                        {"type": "BoxCollider2D", "size": [0.55, 0.45]}], tag="helpObj")
+                                        {"type": "BoxCollider2D", "size": [0.55, 0.45]}], tag="helpObj",
+        layout=marks("live"))
       for k, p in enumerate(spots)],
-    # Pops out of the jar when it is tapped; its clip starts the jar's wiggle.
-    obj("Bone", [jar_home[0] - PUPPY[0], jar_home[1] + 0.75 - PUPPY[1], 0], [
-        sprite("art/play3_bone.svg", 12),
-        {"type": "Animator", "clips": {"0": {"length": 0.5,
-            "scale": [[0, [0.2, 0.2]], [0.3, [1.25, 1.25]], [0.5, [1, 1]]],
-            "events": [{"time": 0.5, "method": "RunAnimation", "target": "Jar"}]}}},
-    ], active=False),
 ])
 
-cotton = obj("Cotton", cotton_home, [
+# Pops out of the jar when it is tapped (its clip starts the jar's wiggle); once it has reached the puppy,
+# its own step sets it down on the rug beside it.
+set_down = {"length": 0.6, "position": [[0, PUPPY], [0.3, [(PUPPY[0] + BONE_DOWN[0]) / 2, PUPPY[1] + 0.3]],
+                                        [0.6, BONE_DOWN]],
+            "rotation": [[0, [0, 0, 0]], [0.6, [0, 0, 15]]]}
+bone = obj("Bone", [jar_home[0], jar_home[1] + 0.75, 0], layout=marks("watch"), comps=[
+    sprite("art/play3_bone.svg", 12),
+    {"type": "Animator", "clips": {"0": {"length": 0.5,
+        "scale": [[0, [0.2, 0.2]], [0.3, [1.25, 1.25]], [0.5, [1, 1]]],
+        "events": [{"time": 0.5, "method": "RunAnimation", "target": "Jar"}]}, "1": set_down}},
+    {"type": "ActiveToPlay", "ActiveAnimator": True, "StateAction": 1},
+], active=False)
+
+cotton = obj("Cotton", cotton_home, layout=marks("live", "cover"), comps=[
     sprite("art/play3_cotton.svg", 10),
     {"type": "BoxCollider2D", "size": [1.0, 0.9]},
     {"type": "DropItem", "positionDefaultToUse": cotton_home, "Help1": "CottonHint", "layerDrap": 20},
@@ -94,7 +105,7 @@ cotton = obj("Cotton", cotton_home, [
      "Helps": [f"Rings1/Ring{k + 1}" for k in range(4)], "NextItem": "Plaster"},
 ])
 
-plaster = obj("Plaster", plaster_home, [
+plaster = obj("Plaster", plaster_home, layout=marks("live", "cover"), comps=[
     sprite("art/play3_plaster.svg", 10),
     {"type": "BoxCollider2D", "size": [1.1, 0.8], "enabled": False},
     {"type": "AudioSource"},
@@ -104,7 +115,7 @@ plaster = obj("Plaster", plaster_home, [
      "Helps": [f"Stage2Hints/Rings2/Ring{k + 1}" for k in range(4)], "NextItem": "Jar"},
 ])
 
-jar = obj("Jar", jar_home, [
+jar = obj("Jar", jar_home, layout=marks("live", "cover"), comps=[
     sprite("art/play3_treat_jar.svg", 10),
     {"type": "BoxCollider2D", "size": [1.2, 1.4], "enabled": False},
     {"type": "AudioSource"},
@@ -112,7 +123,7 @@ jar = obj("Jar", jar_home, [
     {"type": "Animator", "enabled": False, "clips": {"1": {"length": 0.6, "rotation": [
         [0, [0, 0, 0]], [0.15, [0, 0, 10]], [0.3, [0, 0, -10]], [0.45, [0, 0, 6]], [0.6, [0, 0, 0]]],
         "events": [{"time": 0.6, "method": "FinishAniamtion"}]}}},
-    {"type": "ActionObject", "Char": "Puppy/Bone", "Help": "JarHint", "NextItem": "Puppy",
+    {"type": "ActionObject", "Char": "Bone", "Help": "JarHint", "NextItem": "Puppy",
      "prefab": "templates/Sparkle.json", "img": "art/play3_bone.svg", "objectToUse": "Puppy/Sad"},
 ])
 
@@ -132,6 +143,7 @@ scene = {
         ]),
         obj("Background", [0, 0, 0], [sprite("art/play3_bg.svg", 0)]),
         puppy,
+        bone,
         rings("Rings1", True),
         obj("Stage2Hints", [0, 0, 0], active=False, children=[
             rings("Rings2", True),
@@ -142,13 +154,12 @@ scene = {
         cotton,
         plaster,
         jar,
-        obj("HomeButton", [-4.45, 2.45, 0], [sprite("art/btn_home.svg", 40), {"type": "CircleCollider2D", "radius": 0.55},
-                                             {"type": "ButtonControl", "MethodCallback": "Home"}], scale=[0.75, 0.75, 1]),
+        home_button(),
         obj("Control", [0, 0, 0], [{"type": "Control1", "effFinish": "Success", "ani": "Success"}]),
         success,
     ],
 }
-scene["objects"] = with_shell(scene["objects"], sound_at=(-3.35, 2.45))
+scene["objects"] = with_shell(scene["objects"])
 with open(out, "w") as f:
     json.dump(scene, f, indent=1)
     f.write("\n")

@@ -23,8 +23,8 @@ def rub(x, y, seconds):
 
 
 lines.append("# 1. dab each scrape clean with the cotton ball (each needs half a second of rubbing)")
-at("press 3.75 0.6")
-drag([(3.75, 0.6), SPOTS[0]])
+at("press 3.75 0.45")
+drag([(3.75, 0.45), SPOTS[0]])
 for i, (x, y) in enumerate(SPOTS):
     rub(x, y, 0.8)
     if i + 1 < len(SPOTS):

@@ -13,8 +13,8 @@ import json, os, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from success import success_display  # noqa: E402
 from voice import PRAISE, clip  # noqa: E402
-from common import obj, sprite  # noqa: E402
-from shell import with_shell  # noqa: E402
+from common import marks, obj, sprite  # noqa: E402
+from shell import home_button, with_shell  # noqa: E402
 
 here = os.path.dirname(os.path.abspath(__file__))
 root = os.path.join(here, "..", "..")
@@ -41,11 +41,13 @@ def burst(name, sprite_path, color, life):
         {"type": "SortingLayer", "IsSortLayer": True, "layer": 60, "IsDestroy": True, "timeLife": life}])
 
 
-# name, art, home, turn at home, collider size, place on the shelf, slot on the board
+# name, art, home, turn at home, collider size, place on the shelf, slot on the board. An item flies to 2
+# units over its place while it spins: its place is low enough and far enough from the edge that the
+# whole spinning item stays in view.
 ITEMS = [
-    ("Brush", "art/play4_brush.svg", [-3.5, -1.85, 0], 25, [0.8, 1.2], [2.2, 0.58, 0], -1.1),
-    ("Comb", "art/play4_comb.svg", [2.75, -2.1, 0], 340, [1.2, 0.8], [3.3, 0.40, 0], 0.0),
-    ("Bow", "art/play4_bow.svg", [-2.0, -2.15, 0], 0, [1.2, 0.9], [4.4, 0.44, 0], 1.1),
+    ("Brush", "art/play4_brush.svg", [-3.5, -1.85, 0], 25, [0.8, 1.2], [2.1, 0.13, 0], -1.1),
+    ("Comb", "art/play4_comb.svg", [2.75, -2.1, 0], 340, [1.2, 0.8], [3.1, -0.05, 0], 0.0),
+    ("Bow", "art/play4_bow.svg", [-2.0, -2.15, 0], 0, [1.2, 0.9], [4.1, -0.01, 0], 1.1),
 ]
 PLACE_SCALE = [0.9, 0.9, 1]
 ITEM_SCALE = [1.15, 1.15, 1]  # a little larger where a small finger has to find and grab it
@@ -53,7 +55,8 @@ BOARD = [-0.3, 2.2, 0]
 
 # Templates: the finished picture left on the shelf, and the trail that rides with a flying item.
 for name, art, *_ in ITEMS:
-    t = obj(f"{name}OnShelf", None, [sprite(art, 6)], scale=PLACE_SCALE,
+    # Drawn over its item (at 30 after its flight), which stays on the place until the next one is picked.
+    t = obj(f"{name}OnShelf", None, [sprite(art, 31)], scale=PLACE_SCALE, layout=marks("watch"),
             children=[burst("Sparkles", "art/star.svg", [1, 0.95, 0.6, 1], 1.5)])
     with open(os.path.join(templates, f"play4_{name.lower()}_done.json"), "w") as f:
         json.dump({"template": t}, f, indent=1)
@@ -70,12 +73,14 @@ with open(os.path.join(templates, "play4_trail.json"), "w") as f:
 places, items, entries = [], [], []
 for i, (name, art, home, turn, box, place, slot) in enumerate(ITEMS):
     places.append(obj(f"{name}Place", place, [
-        sprite(art, 5, FADED), {"type": "BoxCollider2D", "size": box}, {"type": "ItemFind"}], scale=PLACE_SCALE))
+        sprite(art, 5, FADED), {"type": "BoxCollider2D", "size": box}, {"type": "ItemFind"}], scale=PLACE_SCALE,
+        layout=marks("live")))
     # While the item is dragged an arrow bobs over its place.
     arrow_at = [place[0], place[1] + 1.0, 0]
-    places.append(obj(f"{name}Arrow", arrow_at, [sprite("art/arrow_hint.svg", 41), bob(arrow_at)], active=False))
+    places.append(obj(f"{name}Arrow", arrow_at, [sprite("art/arrow_hint.svg", 41), bob(arrow_at)], active=False,
+                      layout=marks("watch")))
     items.append(obj(f"{name}Shadow", [home[0], home[1] - 0.5, 0], [sprite("art/shadow.svg", 9)], scale=[0.8, 0.8, 1]))
-    items.append(obj(name, home, [
+    items.append(obj(name, home, layout=marks("live", "cover"), comps=[
         sprite(art, 10),
         {"type": "BoxCollider2D", "size": box, "enabled": False},
         {"type": "DropItem", "positionDefaultToUse": home, "Help1": "Table/Hand", "Help2": f"Shelf/{name}Arrow",
@@ -84,16 +89,18 @@ for i, (name, art, home, turn, box, place, slot) in enumerate(ITEMS):
          "prefab": f"templates/play4_{name.lower()}_done.json", "DoneImg": "WellDone",
          "prefabDrop": "templates/play4_trail.json"},
     ], rot=[0, 0, turn], scale=ITEM_SCALE, tag="Item"))
-    entries.append(obj(f"Entry{i}", [slot, -0.04, 0], [sprite(art, 15)], scale=[0.68, 0.68, 1], active=False))
+    entries.append(obj(f"Entry{i}", [slot, -0.04, 0], [sprite(art, 15)], scale=[0.68, 0.68, 1], active=False,
+                       layout=marks("watch")))
 
 # The hand's fingertip is down and to the left of its centre: the finger sits right of the point the
 # controller gives, so the tip lands just above the item.
 finger_at = [0.42, 0.05, 0]
 table = obj("Table", BOARD, children=[
-    obj("Board", [0, 0, 0], [sprite("art/play4_board.svg", 14)]),
+    obj("Board", [0, 0, 0], [sprite("art/play4_board.svg", 14)], layout=marks("watch", "cover")),
     *entries,
     obj("Hand", [0, 0, 0], active=False, children=[
-        obj("Finger", finger_at, [sprite("art/hand_hint.svg", 40), bob(finger_at, (0.12, 0.12))])]),
+        obj("Finger", finger_at, [sprite("art/hand_hint.svg", 40), bob(finger_at, (0.12, 0.12))],
+            layout=marks("watch"))]),
 ])
 
 hop = {"length": 1.6, "position": [[0, PUPPY[:2]], [0.25, [0, -0.4]], [0.5, PUPPY[:2]], [0.75, [0, -0.45]],
@@ -102,10 +109,11 @@ hop = {"length": 1.6, "position": [[0, PUPPY[:2]], [0.25, [0, -0.4]], [0.5, PUPP
        "sprite": [[0, "art/puppy_happy.svg"]],
        "events": [{"time": 1.6, "method": "SuccessScreen", "target": "Control"}]}
 
-success = success_display("PlayGame5", puppy=PUPPY[:2],
+# The card on the left, clear of the shelf the child filled.
+success = success_display("PlayGame5", puppy=PUPPY[:2], card_side=-1,
                           extra_buttons=[("ReplayButton", "art/btn_replay.svg", "ReplayGame4")], line="success.play4")
 
-well_done = obj("WellDone", [3.35, 1.6, 0], [
+well_done = obj("WellDone", [3.35, 1.6, 0], layout=marks("watch"), comps=[
     sprite("art/star.svg", 45),
     {"type": "Animator", "clips": {"0": {"length": 0.8, "loop": True,
         "scale": [[0, [1.2, 1.2]], [0.4, [1.45, 1.45]], [0.8, [1.2, 1.2]]],
@@ -125,7 +133,7 @@ scene = {
         ]),
         obj("Background", [0, 0, 0], [sprite("art/play4_salon_bg.svg", 0)]),
         # The last step: the puppy hops with joy and its clip shows the success display.
-        obj("Puppy", PUPPY, [
+        obj("Puppy", PUPPY, layout=marks("watch", character="puppy"), comps=[
             sprite("art/puppy.svg", 2),
             {"type": "Animator", "enabled": False, "clips": {"1": hop}},
             {"type": "AudioSource"},
@@ -141,12 +149,11 @@ scene = {
              "playObject": "Puppy", "TableSelect": "Table"},
             {"type": "Control1", "effFinish": "Success", "ani": "Success"},
         ]),
-        obj("HomeButton", [-4.45, 2.45, 0], [sprite("art/btn_home.svg", 47), {"type": "CircleCollider2D", "radius": 0.45},
-                                             {"type": "ButtonControl", "MethodCallback": "Home"}], scale=[0.8, 0.8, 1]),
+        home_button(),
         success,
     ],
 }
-scene["objects"] = with_shell(scene["objects"], sound_at=(4.35, 2.45))
+scene["objects"] = with_shell(scene["objects"])
 with open(out, "w") as f:
     json.dump(scene, f, indent=1)
     f.write("\n")

@@ -13,8 +13,8 @@ finger = Script("# Level 4 played from its first frame to the success display (g
 at, step, drag, wait, lines = finger.at, finger.step, finger.drag, finger.wait, finger.lines
 
 # Homes and shelf places of the items, as tools/scenegen/play4.py puts them.
-ITEMS = [("brush", (-3.5, -1.85), (2.2, 0.58)), ("comb", (2.75, -2.1), (3.3, 0.40)),
-         ("bow", (-2.0, -2.15), (4.4, 0.44))]
+ITEMS = [("brush", (-3.5, -1.85), (2.1, 0.13)), ("comb", (2.75, -2.1), (3.1, -0.05)),
+         ("bow", (-2.0, -2.15), (4.1, -0.01))]
 
 
 # Three items, one found per round at least; a found item's flight and pause take 3.2 seconds.

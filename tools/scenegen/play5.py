@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes assets/scenes/Play5.json: level 5, dinner time (its menu picture is a full food bowl).
+"""Writes assets/scenes/Play5.json and its firework template: level 5, dinner time (its menu picture is a
+full food bowl).
 
 First the bib: the folded bib is tapped open (Pick: it shows the open bib and its DropItem, authored off,
 goes live), then dragged onto the puppy (CheckDrop: the bib shows on its chest, the dragged bib goes and
@@ -12,19 +13,22 @@ the press, and a CreateAction whose press activates the scoop's own step (Active
 enables its first collider, the one HelpAction3 follows with. That is what makes it live again after
 each bowl and after a release away from the bowls, and the release reaches the scoop because the
 press was on it. Both bowls full: praise and the firework template, whose root holds back taps (so the
-scoop cannot be made live again) and calls Control1.SuccessScreen after the puppy has eaten (the
-full bowls go 3 s after the second one, by NextGroup).
+scoop cannot be made live again) and calls Control1.SuccessScreen after the puppy has eaten: the
+firework's clip starts the puppy's own step (it leans in to the left bowl and munches, then to the right
+one, and licks its lips) and each bowl's own step, which empties it bite by bite while the puppy eats
+from it, before NextGroup takes the bowls' kibble away 3 s after the second one is full.
 """
 import json, os, sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from success import success_display  # noqa: E402
 from voice import PRAISE, clip  # noqa: E402
-from common import obj, sprite  # noqa: E402
-from shell import with_shell  # noqa: E402
+from common import marks, obj, sprite  # noqa: E402
+from shell import home_button, with_shell  # noqa: E402
 
 here = os.path.dirname(os.path.abspath(__file__))
 out = os.path.join(here, "..", "..", "assets", "scenes", "Play5.json")
+template_out = os.path.join(here, "..", "..", "assets", "templates", "Play5Fireworks.json")
 
 PUPPY = [-0.35, -0.55]
 
@@ -35,10 +39,31 @@ def bob(p, length=1.0, lift=0.15):
 
 
 def hint(name, art, pos, rot=None, active=True):
-    return obj(name, pos, [sprite(art, 25), bob(pos)], active=active, rot=rot)
+    return obj(name, pos, [sprite(art, 25), bob(pos)], active=active, rot=rot, layout=marks("watch"))
 
 
-bowls = [[-2.75, -2.05, 0], [2.05, -2.05, 0]]
+# Beside the puppy's paws, where it can lean in to eat.
+bowls = [[-2.35, -2.05, 0], [1.65, -2.05, 0]]
+
+# The dinner, on the firework's clock (F) and the puppy's (P = F - EAT_AT): the puppy leans in and munches
+# at the left bowl, then at the right one; each bowl empties while the puppy eats from it, and all before
+# NextGroup takes the kibble away at F = 3.
+EAT_AT = 0.3
+BITES = 0.8  # a bowl's emptying
+LEFT_AT, RIGHT_AT = 0.35, 1.8  # P: the puppy reaches each bowl
+lean_left = [PUPPY[0] - 0.45, PUPPY[1] - 0.3]
+lean_right = [PUPPY[0] + 0.35, PUPPY[1] - 0.3]
+munch = [[0, [1, 0.94]], [0.2, [1, 0.88]], [0.4, [1, 0.94]], [0.6, [1, 0.88]], [0.8, [1, 0.94]]]
+eat = {"length": 2.8,
+       "position": [[0, PUPPY], [LEFT_AT, lean_left], [1.15, lean_left], [1.45, [PUPPY[0], PUPPY[1] + 0.1]],
+                    [RIGHT_AT, lean_right], [2.5, lean_right], [2.8, PUPPY]],
+       "rotation": [[0, [0, 0, 0]], [LEFT_AT, [0, 0, 10]], [1.15, [0, 0, 10]], [1.45, [0, 0, 0]],
+                    [RIGHT_AT, [0, 0, -10]], [2.5, [0, 0, -10]], [2.8, [0, 0, 0]]],
+       "scale": [[0, [1, 1]]] + [[round(LEFT_AT + t, 3), s] for t, s in munch] + [[1.45, [1, 1]]] +
+                [[round(RIGHT_AT - 0.1 + t, 3), s] for t, s in munch[:4]] + [[2.8, [1, 1]]],
+       "sprite": [[0, "art/puppy.svg"], [2.5, "art/puppy_happy.svg"]]}
+bites = {"length": BITES, "scale": [[0, [1, 1]], [0.15, [0.78, 0.78]], [0.35, [0.78, 0.78]], [0.5, [0.5, 0.5]],
+                                    [0.65, [0.5, 0.5]], [BITES, [0, 0]]]}
 scoop_home = [3.85, -0.35, 0]
 
 bowl_objects = []
@@ -47,7 +72,10 @@ for k, b in enumerate(bowls, 1):
     # The target: its kibble shows when the scoop reaches it; NextGroup removes it (eaten).
     bowl_objects.append(obj(f"Kibble{k}", [b[0], b[1] + 0.38, 0], [
         sprite("art/play5_kibble.svg", 9, enabled=False),
-        {"type": "BoxCollider2D", "size": [1.4, 1.0], "offset": [0, -0.3]}]))
+        {"type": "BoxCollider2D", "size": [1.4, 1.0], "offset": [0, -0.3]},
+        # Eaten bite by bite (its step, from the firework's clip).
+        {"type": "Animator", "enabled": False, "clips": {"1": bites}},
+        {"type": "ActiveToPlay", "ActiveAnimator": True, "StateAction": 1}], layout=marks("watch")))
     bowl_objects.append(hint(f"Arrow{k}", "art/arrow_hint.svg", [b[0], b[1] + 1.35, 0], active=False))
 
 # The bib, tapped open and then dragged onto the puppy's chest.
@@ -58,7 +86,7 @@ bib_objects = [
     hint("BibHand", "art/hand_hint.svg", [bib_home[0] + 0.95, bib_home[1] + 0.95, 0]),
     # Beside the puppy, pointing at its chest (the arrow points down at rotation 0).
     hint("BibArrow", "art/arrow_hint.svg", [chest[0] - 1.45, chest[1], 0], rot=90, active=False),
-    obj("Bib", bib_home, [
+    obj("Bib", bib_home, layout=marks("live", "cover"), comps=[
         sprite("art/play5_bib_folded.svg", 20),
         {"type": "BoxCollider2D", "size": [1.4, 1.25]},
         {"type": "Pick", "imgDone": "art/play5_bib.svg"},
@@ -72,7 +100,7 @@ bib_objects = [
                                   {"type": "ActiveToPlay", "Help": "Scoop", "audio_active": "sounds/pop.wav"}]),
 ]
 
-scoop = obj("Scoop", scoop_home, [
+scoop = obj("Scoop", scoop_home, layout=marks("live", "cover"), comps=[
     sprite("art/play5_scoop.svg", 20),
     # First collider: the one the step enables and HelpAction3 follows with; second: always takes the press.
     {"type": "BoxCollider2D", "size": [1.2, 0.9], "enabled": False},
@@ -99,7 +127,9 @@ scene = {
              "audio_DoneAction": PRAISE},
         ]),
         obj("Background", [0, 0, 0], [sprite("art/play5_bg.svg", 0)]),
-        obj("Puppy", PUPPY + [0], [sprite("art/puppy.svg", 2)], children=[
+        obj("Puppy", PUPPY + [0], [sprite("art/puppy.svg", 2), {"type": "Animator", "enabled": False, "clips": {"1": eat}},
+                                   {"type": "ActiveToPlay", "ActiveAnimator": True, "StateAction": 1}],
+            layout=marks("watch", character="puppy"), children=[
             # The whole puppy takes the bib, its face too: that is where a child puts it first.
             obj("BibSpot", [0, -0.3, 0], [{"type": "BoxCollider2D", "size": [2.2, 2.6]}]),
             obj("Bib", [0, chest[1] - PUPPY[1], 0], [sprite("art/play5_bib.svg", 3)], active=False,
@@ -109,13 +139,34 @@ scene = {
         *bowl_objects,
         *bib_objects,
         scoop,
-        obj("HomeButton", [-4.45, 2.45, 0], [sprite("art/btn_home.svg", 40), {"type": "CircleCollider2D", "radius": 0.55},
-                                             {"type": "ButtonControl", "MethodCallback": "Home"}], scale=[0.75, 0.75, 1]),
+        home_button(),
         obj("Control", [0, 0, 0], [{"type": "Control1", "effFinish": "Success", "ani": "Success"}]),
         success,
     ],
 }
-scene["objects"] = with_shell(scene["objects"], sound_at=(-3.35, 2.45))
+scene["objects"] = with_shell(scene["objects"])
 with open(out, "w") as f:
     json.dump(scene, f, indent=1)
+    f.write("\n")
+
+# Both bowls full: three bursts of sparkles, and the clock of the dinner. Its root holds back taps until the
+# success display (a collider over the whole view, drawn below the display's dim).
+bursts = [("Burst1", [-1.8, 1.2], 24, 2.6, 0.9, [1, 0.6, 0.75]), ("Burst2", [0, 1.6], 28, 3, 1, [1, 0.95, 0.5]),
+          ("Burst3", [1.8, 1.2], 24, 2.6, 0.9, [0.6, 0.85, 1])]
+dinner = {"length": 3.8, "events": [
+    {"time": EAT_AT, "method": "Active", "target": "Puppy"},
+    {"time": round(EAT_AT + LEFT_AT, 3), "method": "Active", "target": "Kibble1"},
+    {"time": round(EAT_AT + RIGHT_AT, 3), "method": "Active", "target": "Kibble2"},
+    {"time": 3.8, "method": "SuccessScreen", "target": "Control"}]}
+fireworks = {"name": "Fireworks", "position": [-0.35, 0.6], "components": [
+    {"type": "SpriteRenderer", "sortingOrder": 45}, {"type": "BoxCollider2D", "size": [12, 8]},
+    {"type": "Animator", "clips": {"0": dinner}}],
+    "children": [{"name": name, "position": at, "components": [
+        {"type": "ParticleBurst", "sprite": "art/sparkle.svg", "sortingOrder": 100, "count": count, "lifetime": 1.5,
+         "speed": speed, "speedJitter": jitter, "spread": 360, "size": 0.5, "gravity": 1.2, "color": rgb + [1],
+         "endColor": rgb + [0.25]}]} for name, at, count, speed, jitter, rgb in bursts]}
+with open(template_out, "w") as f:
+    json.dump({"comment": "Level 5's firework when both bowls are full, and the clock of the puppy's dinner "
+                          "(generated by tools/scenegen/play5.py; edit that script, not this file).",
+               "template": fireworks}, f, indent=1)
     f.write("\n")

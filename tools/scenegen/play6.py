@@ -16,8 +16,8 @@ import json, os, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from success import success_display  # noqa: E402
 from voice import PRAISE, clip, length  # noqa: E402
-from common import obj, sprite  # noqa: E402
-from shell import with_shell  # noqa: E402
+from common import marks, obj, sprite  # noqa: E402
+from shell import home_button, with_shell  # noqa: E402
 
 here = os.path.dirname(os.path.abspath(__file__))
 out = os.path.join(here, "..", "..", "assets", "scenes", "Play6.json")
@@ -38,14 +38,21 @@ def bob(p, d=(0, 0.15), length=1.0):
 
 # The card says the level's prompt, then what comes; each narration has its whole length and a breath
 # after it, so the second never cuts the first and the card never closes on a word.
-popup = obj("Popup", [0, 0.35, 0], [
-    sprite("art/play6_card.svg", 40),
+# The card opens out of the rug where the dusty storybook then lies, and shrinks back into it: the popup's
+# object stands there and its picture (5.2 x 3.6 units, 0.9 of that when open) is pivoted so that it opens
+# over the middle of the room.
+CARD_AT = [0, 0.35]
+CARD_SIZE, CARD_OPEN = [5.2, 3.6], 0.9
+card_from = [round((CARD_AT[i] - DUSTY[i]) / CARD_OPEN, 3) for i in (0, 1)]  # its middle, in its own units
+card_pivot = [round(0.5 - card_from[i] / CARD_SIZE[i], 4) for i in (0, 1)]
+popup = obj("Popup", DUSTY, layout=marks("watch", "modal"), comps=[
+    {"type": "SpriteRenderer", "sprite": {"texture": "art/play6_card.svg", "pivot": card_pivot}, "sortingOrder": 40},
     {"type": "AudioSource"},
     {"type": "ShowPopup", "audio_popup": clip("prompt.play6"), "audio_popup2": clip("popup.play6.story"),
      "time": round(length("prompt.play6") + 0.4, 2), "time2": round(length("popup.play6.story") + 0.5, 2),
      "NextItem": "DustyBook", "Panel": "Popup/Panel"},
 ], scale=[0.1, 0.1, 1], children=[
-    obj("Panel", [0, 0, 0], active=False, children=[
+    obj("Panel", card_from + [0], active=False, children=[
         obj("Book", [-0.95, -0.15, 0], [sprite("art/play6_book.svg", 41)], scale=[0.85, 0.85, 1]),
         obj("Moon", [1.35, 0.25, 0], [sprite("art/play6_moon.svg", 41)]),
         obj("Star", [1.05, -0.85, 0], [sprite("art/star.svg", 42)], scale=[0.45, 0.45, 1]),
@@ -58,7 +65,7 @@ book_clip = {"length": 2.6, "scale": [[0, [0.2, 0.2]], [0.4, [0.95, 0.95]], [0.6
                         {"time": 1.6, "method": "ShowGr3", "target": "Moon"},
                         {"time": 2.6, "method": "Read", "target": "Moon"}]}
 # Comes out with BookStep; its clip plays from its first showing.
-book = obj("Book", BOOK, [
+book = obj("Book", BOOK, layout=marks("watch"), comps=[
     sprite("art/play6_book.svg", 20),
     {"type": "Animator", "clips": {"0": book_clip}},
     # Night closes the book onto the blanket and puts the lamp's light out.
@@ -82,7 +89,7 @@ dust_clip = {"length": 2.6,
              "events": [{"time": 2.1, "method": "PlayAudioFinishAction", "target": "BGScreen"},
                         {"time": 2.6, "method": "Finish"}]}
 book_hand_at = [0.8, 0.8, 0]
-dusty_book = obj("DustyBook", DUSTY, [
+dusty_book = obj("DustyBook", DUSTY, layout=marks("live", "cover"), comps=[
     sprite("art/play6_dust.svg", 8),
     {"type": "BoxCollider2D", "size": [1.7, 1.3], "enabled": False},
     {"type": "AudioSource"},
@@ -92,17 +99,18 @@ dusty_book = obj("DustyBook", DUSTY, [
      "NextItem": "BookStep", "objectToActivate": "Duster", "Control": "Control"},
 ], scale=[1.15, 1.15, 1], active=False, children=[
     obj("Cover", [0, -0.05, 0], [sprite("art/play6_closed_book.svg", 7)]),
-    obj("Hand", book_hand_at, [sprite("art/hand_hint.svg", 40), bob(book_hand_at, (0.12, 0.12))], active=False),
+    obj("Hand", book_hand_at, [sprite("art/hand_hint.svg", 40), bob(book_hand_at, (0.12, 0.12))], active=False,
+        layout=marks("watch")),
 ])
 # Shown on the dusty book while it is dusted (ObjectiveClean puts it there).
-duster = obj("Duster", [0, 0, 0], [
+duster = obj("Duster", [0, 0, 0], layout=marks("watch"), comps=[
     sprite("art/play6_duster.svg", 9),
     {"type": "Animator", "clips": {"0": {"length": 0.5, "loop": True, "rotation": [
         [0, [0, 0, -14]], [0.25, [0, 0, 14]], [0.5, [0, 0, -14]]]}}},
 ], active=False)
 
 talk = {"length": 0.3, "loop": True, "scale": [[0, [1, 0.35]], [0.15, [1, 1.1]], [0.3, [1, 0.35]]]}
-moon = obj("Moon", MOON, [
+moon = obj("Moon", MOON, layout=marks("watch", character="moon"), comps=[
     sprite("art/play6_moon.svg", 3),
     {"type": "AudioSource"},
     # The moon's mouth moves for as long as the story is read.
@@ -119,12 +127,12 @@ moon = obj("Moon", MOON, [
 hand_at = [0.45, 0.35, 0]
 lamp_glow = obj("LampGlow", [LAMP[0], LAMP[1] + 0.3, 0], [sprite("art/play6_lamp_glow.svg", 4)])
 lamp = obj("Lamp", LAMP, [sprite("art/play6_lamp.svg", 5)], children=[
-    obj("Switch", [0, -0.58, 0], [
+    obj("Switch", [0, -0.58, 0], layout=marks("live"), comps=[
         sprite("art/play6_switch.svg", 22),
         {"type": "CircleCollider2D", "radius": 0.45},
         {"type": "MoveAndDestroy", "Help": "Lamp/Switch/Hand", "eff": "Night"},
     ], active=False, children=[
-        obj("Hand", hand_at, [sprite("art/hand_hint.svg", 40), bob(hand_at, (0.12, 0.12))])]),
+        obj("Hand", hand_at, [sprite("art/hand_hint.svg", 40), bob(hand_at, (0.12, 0.12))], layout=marks("watch"))]),
 ])
 
 night_clip = {"length": 2.8, "color": [[0, [1, 1, 1, 0]], [1.2, [1, 1, 1, 0.55]]],
@@ -135,7 +143,8 @@ night_clip = {"length": 2.8, "color": [[0, [1, 1, 1, 0]], [1.2, [1, 1, 1, 0.55]]
 night = obj("Night", [0, 0, 0], active=False, children=[
     obj("Dark", [0, 0, 0], [sprite("art/play6_night.svg", 30, [1, 1, 1, 0]),
                             {"type": "Animator", "clips": {"0": night_clip}}], scale=[10.2, 6.2, 1]),
-    obj("Zzz", [1.0, 1.35, 0], [sprite("art/play6_zzz.svg", 32), bob([1.0, 1.35, 0], (0.1, 0.2), 1.6)]),
+    obj("Zzz", [1.0, 1.35, 0], [sprite("art/play6_zzz.svg", 32), bob([1.0, 1.35, 0], (0.1, 0.2), 1.6)],
+        layout=marks("watch")),
 ])
 
 # The puppy's clips: 2 hops out of bed to the dusty book (ObjectiveClean places it there and sets 2),
@@ -162,13 +171,14 @@ scene = {
         obj("Background", [0, 0, 0], [sprite("art/play6_bedroom_bg.svg", 0)]),
         moon,
         # Falls asleep when the light goes out (its step, activated by the night's clip).
-        obj("Puppy", PUPPY, [
+        obj("Puppy", PUPPY, layout=marks("watch", character="puppy"), comps=[
             sprite("art/puppy.svg", 2),
             {"type": "Animator", "clips": {"1": to_bed, "2": to_book, "3": sleep}},
             {"type": "ActiveToPlay", "ActiveAnimator": True, "StateAction": 3},
         ], scale=[0.95, 0.95, 1]),
         obj("Blanket", [0, -1.55, 0], [sprite("art/play6_blanket.svg", 4)]),
-        obj("ClosedBook", [1.55, -1.2, 0], [sprite("art/play6_closed_book.svg", 6)], active=False),
+        # On the blanket by the sleeping puppy, on the side away from the success display's buttons.
+        obj("ClosedBook", [-1.5, -1.2, 0], [sprite("art/play6_closed_book.svg", 6)], active=False, layout=marks("watch")),
         lamp_glow,
         lamp,
         dusty_book,
@@ -180,12 +190,11 @@ scene = {
         night,
         popup,
         obj("Control", [0, 0, 0], [{"type": "Control1", "effFinish": "Success", "ani": "Success"}]),
-        obj("HomeButton", [4.45, 2.45, 0], [sprite("art/btn_home.svg", 47), {"type": "CircleCollider2D", "radius": 0.45},
-                                            {"type": "ButtonControl", "MethodCallback": "Home"}], scale=[0.8, 0.8, 1]),
+        home_button(),
         success_display("PlayGame7", puppy=PUPPY[:2], line="success.play6"),
     ],
 }
-scene["objects"] = with_shell(scene["objects"], sound_at=(3.35, 2.45))
+scene["objects"] = with_shell(scene["objects"])
 with open(out, "w") as f:
     json.dump(scene, f, indent=1)
     f.write("\n")

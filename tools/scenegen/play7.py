@@ -6,15 +6,18 @@ piece, changes along with it) and a ball. A tap puffs sparkles over the piece (C
 the puff's midpoint, the piece steps on to its next variant (ItemManager.AutoChange) with a word of
 praise; each button can be tapped again to try the next look. The first hat lights the collar button,
 the first collar the ball button, and the first ball, the last choice, brings up the end menus while
-online (a promotion tile and the end picture) and the success display after its pop-in. Each play starts
+online (a promotion tile and the end picture) and, after its pop-in, a moment of play: the dressed puppy's
+own step (it wags and tilts its head) bounces the ball in front of it (the ball's own step), and the
+end of that play shows the success display. Each play starts
 undressed (RemoveLoad); the choice is still stored under the piece's name.
 """
 import json, os, sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from success import success_display  # noqa: E402
+from success import end_picture, success_display  # noqa: E402
 from voice import PRAISE, clip  # noqa: E402
-from shell import with_shell  # noqa: E402
+from shell import home_button, with_shell  # noqa: E402
+from common import marks  # noqa: E402
 
 here = os.path.dirname(os.path.abspath(__file__))
 root = os.path.join(here, "..", "..", "assets")
@@ -24,7 +27,7 @@ PUPPY = [-0.6, -0.75]
 HAT = [PUPPY[0], PUPPY[1] + 1.72]
 COLLAR = [PUPPY[0], PUPPY[1] - 0.3]
 TAG = [PUPPY[0], PUPPY[1] - 0.68]
-BALL = [PUPPY[0] + 1.95, PUPPY[1] - 1.2]
+BALL = [PUPPY[0] - 1.7, PUPPY[1] - 1.2]  # by its left paw, away from the success display's buttons
 # The buttons: 1.5 units across, a quarter of the view's height.
 BUTTONS = {"hat": (3.55, 1.35), "collar": (3.55, -0.25), "ball": (3.55, -1.85)}
 PUFF_TIME = 0.6
@@ -63,13 +66,13 @@ def pop_in(own_hint, event_target, method, at=0.5):
 def piece(name, at, arts, order, extra=None, comps=()):
     m = {"type": "ItemManager", "imgs": [None] + arts, "RemoveLoad": True, "index": 0}
     m.update(extra or {})
-    return {"name": name, "position": [at[0], at[1], 0], "active": False,
+    return {"name": name, "position": [at[0], at[1], 0], "active": False, "layout": marks("watch"),
             "components": [sprite(None, order), m] + list(comps)}
 
 
 def choice_button(kind, live):
     x, y = BUTTONS[kind]
-    o = {"name": f"{kind.capitalize()}Button", "position": [x, y, 0], "components": [
+    o = {"name": f"{kind.capitalize()}Button", "position": [x, y, 0], "layout": marks("live"), "components": [
         sprite(f"art/play7_btn_{kind}.svg", 20),
         {"type": "CircleCollider2D", "radius": 0.72, "enabled": live},
         {"type": "TweenPress2", "EnableCallback": True, "OJCallback": f"Changers/{kind.capitalize()}",
@@ -83,7 +86,7 @@ def hint(kind, active):
     x, y = BUTTONS[kind]
     p = [round(x - 1.25, 3), round(y + 0.1, 3), 0]
     return {"name": f"{kind.capitalize()}Hint", "position": p, "rotation": [0, 0, 135], "active": active,
-            "components": [sprite("art/hand_hint.svg", 22), {"type": "Animator", "clips": {"0": {
+            "layout": marks("watch"), "components": [sprite("art/hand_hint.svg", 22), {"type": "Animator", "clips": {"0": {
                 "length": 1.0, "loop": True, "position": [[0, p], [0.5, [p[0] - 0.18, p[1], 0]], [1.0, p]]},
                 # Once its button has been used the hand shrinks away.
                 "1": {"length": 0.3, "scale": [[0, [1, 1]], [0.3, [0, 0]]]}}},
@@ -95,9 +98,27 @@ collar = piece("Collar", COLLAR, [f"art/play7_collar{i}.svg" for i in (1, 2, 3)]
                {"itemChild": "Puppy/Tag"}, [pop_in("CollarHint", "Buttons/BallButton", "Active")])
 hat = piece("Hat", HAT, [f"art/play7_hat{i}.svg" for i in (1, 2, 3)], 8, None,
             [pop_in("HatHint", "Buttons/CollarButton", "Active")])
+# The moment of play, on the puppy's clock: the ball (a child of the puppy, in its units) bounces away from
+# its paws and rolls back as the puppy tilts its head after it; then the success display.
+PLAY_TIME = 2.4
+ball_at = [BALL[0] - PUPPY[0], BALL[1] - PUPPY[1]]
+bounce = {"length": PLAY_TIME,
+          "position": [[0, ball_at], [0.3, [ball_at[0] - 0.2, ball_at[1] + 0.9]], [0.6, [ball_at[0] - 0.4, ball_at[1]]],
+                       [0.85, [ball_at[0] - 0.5, ball_at[1] + 0.55]], [1.1, [ball_at[0] - 0.6, ball_at[1]]],
+                       [1.3, [ball_at[0] - 0.6, ball_at[1] + 0.25]], [1.5, [ball_at[0] - 0.6, ball_at[1]]],
+                       [2.1, ball_at]],
+          "rotation": [[0, [0, 0, 0]], [1.5, [0, 0, 200]], [2.1, [0, 0, 0]]]}
+play = {"length": PLAY_TIME, "sprite": [[0, "art/puppy_happy.svg"]],
+        "rotation": [[0, [0, 0, 0]], [0.3, [0, 0, 6]], [0.6, [0, 0, -2]], [0.9, [0, 0, 6]], [1.2, [0, 0, -2]],
+                     [1.5, [0, 0, 3]], [2.1, [0, 0, -3]], [PLAY_TIME, [0, 0, 0]]],
+        "scale": [[0, [1, 1]], [0.6, [1.03, 0.97]], [1.1, [1, 1]], [1.5, [1.03, 0.97]], [PLAY_TIME, [1, 1]]],
+        "events": [{"time": 0, "method": "Active", "target": "Puppy/Ball"},
+                   {"time": PLAY_TIME, "method": "SuccessScreen", "target": "Control"}]}
 ball = piece("Ball", BALL, [f"art/play7_ball{i}.svg" for i in (1, 2, 3)], 8,
              {"isEnd": True, "menu1": "EndMenus/PromoACEnd", "menu2": "EndMenus/xmlEnd"},
-             [pop_in("BallHint", "Control", "SuccessScreen", at=2.2)])
+             [pop_in("BallHint", "Puppy", "Active", at=0.6), {"type": "ActiveToPlay", "ActiveAnimator": True,
+                                                              "StateAction": 1}])
+ball["components"][2]["clips"]["1"] = bounce
 # Pieces sit on the puppy in world places; the puppy object only groups them.
 for p in (tag, collar, hat, ball):
     p["position"] = [p["position"][0] - PUPPY[0], p["position"][1] - PUPPY[1], 0]
@@ -108,18 +129,16 @@ def changer(kind, item, at):
         {"type": "CreatAnimation", "animation": puff(kind, at), "timeAni": PUFF_TIME, "item": item}]}
 
 
-# The end menus, shown by the last choice while online: beside the puppy, clear of the buttons.
+# The end menus, shown by the last choice while online: beside the puppy, clear of the buttons, each
+# marked "Ad" and drawn in its frame whatever the server sends, below the corner buttons.
 end_menus = {"name": "EndMenus", "children": [
-    {"name": "PromoACEnd", "position": [-4.05, 1.5, 0], "active": False, "children": [
+    {"name": "PromoACEnd", "position": [-4.05, 0.9, 0], "active": False, "children": [
         {"name": "Back", "components": [sprite("art/shell_tile_bg.svg", 30, enabled=False)]},
         {"name": "Game", "components": [
             sprite(None, 31), {"type": "BoxCollider2D", "size": [1.28, 1.28], "enabled": False},
-            {"type": "AppInAppAds", "isFirst": False, "renderBG": "EndMenus/PromoACEnd/Back"}]}]},
-    {"name": "xmlEnd", "position": [-4.05, -0.6, 0], "scale": [0.58, 0.58, 1], "active": False, "components": [
-        sprite(None, 31), {"type": "BoxCollider2D", "size": [3, 1.8]},
-        {"type": "XmlImage", "isFirst": False, "myXmlImage": "EndMenus/xmlEnd"},
-        {"type": "TweenPress2", "EnableCallback": True, "OJCallback": "EndMenus/xmlEnd",
-         "MessageCallback": "gotoLink", "timeEff": 0.1}]}]}
+            {"type": "AppInAppAds", "isFirst": False, "renderBG": "EndMenus/PromoACEnd/Back"},
+            {"type": "AdMark", "fitSize": [1.28, 1.28]}]}]},
+    dict(end_picture("EndMenus/xmlEnd", (-4.05, -0.6), 0.58, 31), active=False)]}
 
 objects = [
     {"name": "BGScreen", "components": [
@@ -129,7 +148,9 @@ objects = [
     {"name": "Background", "components": [sprite("art/play7_room_bg.svg", 0)]},
     {"name": "Shadow", "position": [PUPPY[0], PUPPY[1] - 1.45, 0], "scale": [2.2, 1.2, 1],
      "components": [sprite("art/shadow.svg", 1)]},
-    {"name": "Puppy", "position": [PUPPY[0], PUPPY[1], 0], "components": [sprite("art/puppy_happy.svg", 2)],
+    {"name": "Puppy", "position": [PUPPY[0], PUPPY[1], 0], "layout": marks("watch", character="puppy"),
+     "components": [sprite("art/puppy_happy.svg", 2), {"type": "Animator", "enabled": False, "clips": {"1": play}},
+                    {"type": "ActiveToPlay", "ActiveAnimator": True, "StateAction": 1}],
      "children": [collar, tag, hat, ball]},
     {"name": "Changers", "children": [changer("Hat", "Puppy/Hat", HAT), changer("Collar", "Puppy/Collar", COLLAR),
                                       changer("Ball", "Puppy/Ball", BALL)]},
@@ -138,9 +159,7 @@ objects = [
     {"name": "Hints", "children": [hint("hat", True), hint("collar", False), hint("ball", False)]},
     end_menus,
     {"name": "Control", "components": [{"type": "Control1", "effFinish": "Success", "ani": "Success"}]},
-    {"name": "HomeButton", "position": [4.45, 2.45, 0], "scale": [0.8, 0.8, 1], "components": [
-        sprite("art/btn_home.svg", 47), {"type": "CircleCollider2D", "radius": 0.45},
-        {"type": "ButtonControl", "MethodCallback": "Home"}]},
+    home_button(),
     success_display("Open", puppy=PUPPY, promos=False, line="success.play7"),
 ]
 # Nothing else reaches the finale: the next-level button opens level 8 itself.
@@ -149,7 +168,7 @@ for child in objects[-1]["children"]:
         child["components"].append({"type": "OpenLevel", "scene": "Play8"})
 
 scene = {"comment": "Generated by tools/scenegen/play7.py; edit that script, not this file.",
-         "objects": with_shell(objects, sound_at=(-4.35, 2.45))}
+         "objects": with_shell(objects)}
 with open(out, "w") as f:
     json.dump(scene, f, indent=1)
     f.write("\n")

@@ -14,8 +14,8 @@ import json, math, os, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from success import success_display  # noqa: E402
 from voice import PRAISE, clip  # noqa: E402
-from common import obj, sprite  # noqa: E402
-from shell import with_shell  # noqa: E402
+from common import marks, obj, sprite  # noqa: E402
+from shell import home_button, with_shell  # noqa: E402
 
 here = os.path.dirname(os.path.abspath(__file__))
 out = os.path.join(here, "..", "..", "assets", "scenes", "Play8.json")
@@ -25,6 +25,9 @@ HAT = [-0.35, 1.7, 0]
 MEDAL_SCALE = 0.7
 SPONGE_HOME = [-3.75, 0.3, 0]
 BRUSH_HOME = [3.75, 0.9, 0]
+# The brush lies on its side, bristles to the left: held upright, its handle would leave the view while
+# its tip paints the top of the hat.
+BRUSH_TURN = 270
 GIFT_HOME = [3.35, -1.85, 0]
 GIFT_OPEN = [1.45, -1.9, 0]
 
@@ -38,7 +41,7 @@ def hint(name, art, pos, active=True, order=15, at=None, scale=None):
     p = pos[:2]
     bob = {"type": "Animator", "clips": {"0": {"length": 1.0, "loop": True, "position": [
         [0, p], [0.5, [p[0], p[1] + 0.15]], [1.0, p]]}}}
-    return obj(name, pos, [sprite(art, order), bob], active=active, rot=rot, scale=scale)
+    return obj(name, pos, [sprite(art, order), bob], active=active, rot=rot, scale=scale, layout=marks("watch"))
 
 
 # The medal rises out of the opened present; its clip opens the present (RunAnimation).
@@ -71,7 +74,7 @@ scene = {
         obj("Background", [0, 0, 0], [sprite("art/play8_party_bg.svg", 0)]),
         obj("PuppyShadow", [PUPPY[0], PUPPY[1] - 1.5, 0], [sprite("art/shadow.svg", 1)], scale=[1.6, 1.4, 1]),
         # The last step: the puppy's joy.
-        obj("Puppy", PUPPY, [
+        obj("Puppy", PUPPY, layout=marks("watch", character="puppy"), comps=[
             sprite("art/puppy.svg", 2),
             {"type": "Animator", "enabled": False, "clips": {"1": joy}},
             {"type": "AudioSource"},
@@ -83,7 +86,7 @@ scene = {
         # The drop zone on the puppy: a plain collider.
         obj("PuppyTarget", PUPPY, [{"type": "BoxCollider2D", "size": [2.4, 2.8]}]),
         # Shown by the drop: the present at the puppy's side, the tap step. Its pop praises the child.
-        obj("OpenGift", GIFT_OPEN, [
+        obj("OpenGift", GIFT_OPEN, layout=marks("live"), comps=[
             sprite("art/play8_gift.svg", 9),
             {"type": "CircleCollider2D", "radius": 0.75, "enabled": False},
             {"type": "Animator", "clips": {
@@ -100,13 +103,13 @@ scene = {
             obj("Cheer", [0, 0, 0], [
                 {"type": "AudioSource"},
                 {"type": "SoundEffect", "audio_DoneAction": PRAISE}])]),
-        obj("Medal", [GIFT_OPEN[0], GIFT_OPEN[1] + 0.2, 0], [
+        obj("Medal", [GIFT_OPEN[0], GIFT_OPEN[1] + 0.2, 0], layout=marks("watch"), comps=[
             sprite("art/play8_medal.svg", 12), {"type": "Animator", "clips": {"0": rise}}],
             scale=[MEDAL_SCALE, MEDAL_SCALE, 1], active=False),
         hint("TapHint", "art/hand_hint.svg", [2.6, -0.6, 0], active=False, at=[1.7, -1.5], scale=[1.1, 1.1, 1]),
         # The tools, each live in its turn.
         hint("SpongeHint", "art/hand_hint.svg", [-2.6, 1.35, 0], at=[-3.5, 0.55], scale=[1.1, 1.1, 1]),
-        obj("Sponge", SPONGE_HOME, [
+        obj("Sponge", SPONGE_HOME, layout=marks("live", "cover"), comps=[
             sprite("art/sponge.svg", 10),
             {"type": "BoxCollider2D", "size": [1.4, 1.1]},
             {"type": "AudioSource"},
@@ -117,8 +120,8 @@ scene = {
              "Next": "Brush", "Particles": "templates/Sparkle.json", "audioeff": "sounds/scrub.wav",
              "IsLoopSound": True, "effWater": "Sponge/Water"},
         ], children=[obj("Water", [0, -0.5, 0], [sprite("art/bubble.svg", 11)], active=False)]),
-        hint("BrushHint", "art/hand_hint.svg", [2.65, 1.95, 0], active=False, at=[3.5, 1.3], scale=[1.1, 1.1, 1]),
-        obj("Brush", BRUSH_HOME, [
+        hint("BrushHint", "art/hand_hint.svg", [3.0, 1.95, 0], active=False, at=[3.65, 1.1], scale=[1.1, 1.1, 1]),
+        obj("Brush", BRUSH_HOME, rot=[0, 0, BRUSH_TURN], layout=marks("live", "cover"), comps=[
             sprite("art/paintbrush.svg", 10),
             {"type": "BoxCollider2D", "size": [0.8, 2.0], "enabled": False},
             {"type": "AudioSource"},
@@ -132,7 +135,7 @@ scene = {
         obj("GiftShadow", [GIFT_HOME[0], GIFT_HOME[1] - 0.72, 0], [sprite("art/shadow.svg", 9)], scale=[0.9, 0.8, 1]),
         hint("GiftHint", "art/hand_hint.svg", [2.25, -0.75, 0], active=False, at=[3.05, -1.5], scale=[1.1, 1.1, 1]),
         hint("PuppyArrow", "art/arrow_hint.svg", [PUPPY[0] + 1.45, 1.3, 0], active=False),
-        obj("Gift", GIFT_HOME, [
+        obj("Gift", GIFT_HOME, layout=marks("live", "cover"), comps=[
             sprite("art/play8_gift.svg", 10),
             {"type": "BoxCollider2D", "size": [1.4, 1.4], "enabled": False},
             {"type": "AudioSource"},
@@ -142,12 +145,11 @@ scene = {
             {"type": "CheckDrop", "Target": "PuppyTarget", "item": "OpenGift", "NextItem": "OpenGift"},
         ]),
         obj("Control", [0, 0, 0], [{"type": "Control1", "effFinish": "Success", "ani": "Success"}]),
-        obj("HomeButton", [-4.45, 2.45, 0], [sprite("art/btn_home.svg", 47), {"type": "CircleCollider2D", "radius": 0.45},
-                                             {"type": "ButtonControl", "MethodCallback": "Home"}], scale=[0.8, 0.8, 1]),
+        home_button(),
         success,
     ],
 }
-scene["objects"] = with_shell(scene["objects"], sound_at=(-3.35, 2.45))
+scene["objects"] = with_shell(scene["objects"])
 with open(out, "w") as f:
     json.dump(scene, f, indent=1)
     f.write("\n")

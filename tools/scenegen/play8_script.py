@@ -13,7 +13,7 @@ at, step, drag, wait, lines = finger.at, finger.step, finger.drag, finger.wait, 
 PUPPY = (-0.35, 0.0)
 HAT = (-0.35, 1.7)
 SPONGE, BRUSH, GIFT, GIFT_OPEN = (-3.75, 0.3), (3.75, 0.9), (3.35, -1.85), (1.45, -1.9)
-TIP = 0.85  # the brush's tip is this far below the finger
+TIP = (-0.85, 0)  # where the brush's tip is from the finger: the brush lies on its side, bristles left
 
 
 def sweep(start, rows, left, right, speed):
@@ -30,8 +30,7 @@ sweep(SPONGE, [PUPPY[1] + 1.69 - 0.35 * i for i in range(11)], PUPPY[0] - 1.85, 
 step(0.2); at("release")
 lines.append("# 2. paint the party hat in with the brush once it is live")
 step(1.6); at(f"press {BRUSH[0]} {BRUSH[1]}")
-# the top row keeps the finger inside the view
-sweep(BRUSH, [HAT[1] + 0.35 - 0.22 * i + TIP for i in range(6)], HAT[0] - 0.95, HAT[0] + 0.95, 0.08)
+sweep(BRUSH, [HAT[1] + 0.5 - 0.22 * i - TIP[1] for i in range(6)], HAT[0] - 0.95 - TIP[0], HAT[0] + 0.95 - TIP[0], 0.08)
 step(0.2); at("release")
 lines.append("# 3. the present onto the puppy")
 step(1.2); at(f"press {GIFT[0]} {GIFT[1]}"); drag([GIFT, PUPPY]); step(0.3); at("release")
