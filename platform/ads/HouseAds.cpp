@@ -30,13 +30,17 @@ class HouseInterstitial;
 /// One creative picture: its download, then its texture. Shared by both kinds of ad.
 struct Creative {
   std::string path;
+  bool fullScreen = false;  // an interstitial's, fitted to the whole screen
   net::WebRequestPtr request;
+  bool waiting = false;  // asked for before the screen was known
+  Vec2 fittedTo{0, 0};   // the screen its download was fitted to
   TexturePtr texture;
 
-  bool pending() const { return request != nullptr; }
+  bool pending() const { return request != nullptr || waiting; }
   void cancel() {
     if (request) request->cancel();
     request.reset();
+    waiting = false;
   }
 };
 
@@ -62,33 +66,50 @@ struct HouseAds::Core {
     return it != config.unitPaths.end() ? it->second : fallback;
   }
 
+  bool screenKnown() const { return screen.x > 0 && screen.y > 0; }
+
   /// Starts the download of `c`; without a server or a client it simply never loads. An interstitial
   /// larger than the screen is rasterised at screen size. A banner spans the screen's width whatever
   /// its picture, and its height follows the picture's, so only its height is bounded by the screen.
-  void fetch(Creative& c, bool fullScreen) {
+  /// Until the screen is known the download waits for it, so that no creative arrives unfitted.
+  void fetch(Creative& c) {
     c.cancel();
     if (!http || serverUrl.empty() || c.path.empty()) return;
+    if (!screenKnown()) {
+      c.waiting = true;
+      return;
+    }
     std::string base = serverUrl;
     while (!base.empty() && base.back() == '/') base.pop_back();
     std::string url = base + (c.path.front() == '/' ? "" : "/") + c.path;
     net::RequestOptions opts = http->defaults();
     opts.picture.svg = true;
     opts.picture.maxBytes = config.maxCreativeBytes;
-    opts.picture.fitWidth = fullScreen ? static_cast<int>(screen.x) : 0;
+    opts.picture.fitWidth = c.fullScreen ? static_cast<int>(screen.x) : 0;
     opts.picture.fitHeight = static_cast<int>(screen.y);
+    c.fittedTo = screen;
     c.request = http->getPicture(url, opts);
   }
 
-  /// Takes the result of a finished download. Returns true when a new picture arrived.
-  static bool finish(Creative& c) {
+  /// Takes the result of a finished download. Returns true when a new picture arrived. A picture
+  /// fitted to a screen that has changed since it was asked for is asked for again, for this one.
+  bool finish(Creative& c) {
     if (!c.request || !c.request->done()) return false;
     net::WebRequestPtr r = std::move(c.request);
     TexturePtr tex = r->ok() ? r->texture() : nullptr;
     if (!tex) return false;
+    // A banner's picture is bounded by the screen's height only.
+    if ((c.fullScreen && c.fittedTo.x != screen.x) || c.fittedTo.y != screen.y) {
+      fetch(c);
+      return false;
+    }
     tex->setName(c.path);
     c.texture = std::move(tex);
     return true;
   }
+
+  /// The screen's size in pixels, as the runner tells it; creatives waiting for it are fetched now.
+  void setScreen(Vec2 size);
 };
 
 class HouseBanner : public BannerView {
@@ -102,7 +123,7 @@ class HouseBanner : public BannerView {
   void load(const AdRequest&) override {
     auto core = core_.lock();
     if (!core || creative.pending()) return;
-    core->fetch(creative, false);
+    core->fetch(creative);
   }
   void show() override { shown_ = true; }
   void hide() override { shown_ = false; }
@@ -122,6 +143,7 @@ class HouseInterstitial : public Interstitial, public std::enable_shared_from_th
  public:
   HouseInterstitial(std::weak_ptr<HouseAds::Core> core, std::string path) : core_(std::move(core)) {
     creative.path = std::move(path);
+    creative.fullScreen = true;
   }
   ~HouseInterstitial() override { creative.cancel(); }
 
@@ -132,7 +154,7 @@ class HouseInterstitial : public Interstitial, public std::enable_shared_from_th
     if (creative.texture && !spent) return;
     spent = false;
     creative.texture.reset();
-    core->fetch(creative, true);
+    core->fetch(creative);
   }
   bool isLoaded() const override { return creative.texture != nullptr && !spent; }
   void show() override {
@@ -154,6 +176,16 @@ class HouseInterstitial : public Interstitial, public std::enable_shared_from_th
  private:
   std::weak_ptr<HouseAds::Core> core_;
 };
+
+void HouseAds::Core::setScreen(Vec2 size) {
+  if (size.x == screen.x && size.y == screen.y) return;
+  screen = size;
+  if (!screenKnown()) return;
+  for (auto& w : banners)
+    if (auto b = w.lock(); b && b->creative.waiting) fetch(b->creative);
+  for (auto& w : interstitials)
+    if (auto i = w.lock(); i && i->creative.waiting) fetch(i->creative);
+}
 
 HouseAds::HouseAds(net::Web& http, std::string serverUrl, HouseAdsConfig config)
     : core_(std::make_shared<Core>()) {
@@ -190,9 +222,9 @@ void HouseAds::update() {
   std::erase_if(core_->banners, gone);
   std::erase_if(core_->interstitials, gone);
   for (auto& w : core_->banners)
-    if (auto b = w.lock()) Core::finish(b->creative);
+    if (auto b = w.lock()) core_->finish(b->creative);
   for (auto& w : core_->interstitials)
-    if (auto i = w.lock()) Core::finish(i->creative);
+    if (auto i = w.lock()) core_->finish(i->creative);
 
   if (core_->closeRequested && core_->showing) {
     // Keep the closed ad alive through its handler: the handler usually replaces its owner's copy.
@@ -243,7 +275,7 @@ bool HouseAds::bannerLoaded() const {
 }
 
 HouseAds::Overlay HouseAds::overlay(Vec2 screenSize) {
-  core_->screen = screenSize;
+  core_->setScreen(screenSize);
   Overlay o;
   // The latest banner that is shown and has its picture.
   std::shared_ptr<HouseBanner> shown;

@@ -27,9 +27,11 @@ struct HouseAdsConfig {
   std::string interstitialPath = "/ads/interstitial.svg";
   /// Ad unit id to creative path, for units that need their own picture.
   std::map<std::string, std::string> unitPaths;
-  /// Screen size in pixels for creatives fetched before the first overlay() (which tells the
-  /// service the real one). An interstitial larger than the screen is rasterised at screen size,
-  /// a banner at most at the screen's height (its width always spans the screen). Zero: not known yet.
+  /// Screen size in pixels, when it is known before the first overlay() (which tells the service
+  /// the real one, as do handlePointer() and filterInput()). An interstitial larger than the screen is
+  /// rasterised at screen size, a banner at most at the screen's height (its width always spans the
+  /// screen). Zero: not known yet; creatives asked for meanwhile are fetched once it is, and one that
+  /// arrives fitted to a screen that has changed since is fetched again for the new one.
   Vec2 screenSize{0, 0};
   /// The advertiser's link, which a tap on the interstitial's picture asks the device to open: the
   /// house ads are the maker's own, so the runner passes its page in the store (GameIdentity).

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <string_view>
 
 #ifdef __ANDROID__
 #include <android/log.h>
@@ -51,21 +52,21 @@ std::string formatNumber(double v) {
   if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.7g", v);
-  std::string s = buf;
-  // %g may pick an exponent for large or tiny values; keep it but drop zeros in the mantissa.
-  auto e = s.find_first_of("eE");
-  std::string mant = s.substr(0, e), exp = e == std::string::npos ? "" : s.substr(e);
-  if (mant.find('.') != std::string::npos) {
-    while (!mant.empty() && mant.back() == '0') mant.pop_back();
-    if (!mant.empty() && mant.back() == '.') mant.pop_back();
+  // %g may pick an exponent for large or tiny values; keep it but drop zeros in the mantissa. Cut as views
+  // of the buffer and joined once: GCC 12 takes a string assigned from a piece of text for an overlapping
+  // copy (-Wrestrict) where none can be.
+  const std::string_view text(buf);
+  const size_t e = text.find_first_of("eE");
+  std::string_view mant = text.substr(0, e), exp = e == std::string_view::npos ? "" : text.substr(e);
+  if (mant.find('.') != std::string_view::npos) {
+    while (mant.ends_with('0')) mant.remove_suffix(1);
+    if (mant.ends_with('.')) mant.remove_suffix(1);
   }
   if (mant == "-0") mant = "0";
-  if (!exp.empty()) {
-    // "1e+07" reads as "1E+07" in the game's logs.
-    std::string digits = exp.substr(2);
-    exp = std::string("E") + exp[1] + digits;
-  }
-  return mant + exp;
+  std::string out(mant);
+  // "1e+07" reads as "1E+07" in the game's logs.
+  if (!exp.empty()) out.append("E").append(exp.substr(1));
+  return out;
 }
 
 }  // namespace eng

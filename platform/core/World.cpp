@@ -26,7 +26,7 @@ World::~World() {
 World* World::current() { return g_current; }
 
 void World::setAudio(AudioBackend* a) {
-  audio_ = a ? a : &recording_;
+  audio_ = a ? a : &silent_;
   audio_->setPaused(audioPaused_);
 }
 
@@ -627,30 +627,35 @@ std::vector<Renderer*> World::drawOrder() {
   return list;
 }
 
-// ---- recording audio ----
+// ---- audio ----
 
-void RecordingAudio::play(AudioSource& s, float delay) {
+void AudioBackend::notePlay(const AudioSource& s, double unscaledTime, float delay) {
+  if (!listener_) return;
+  listener_->played({s.attached() ? s.gameObject().name() : "", s.clip ? s.clip->name : "", unscaledTime, delay, s.loop});
+}
+
+void SilentAudio::play(AudioSource& s, float delay) {
+  notePlay(s, now_, delay);
   Voice v;
   v.startsAt = now_ + std::max(0.0f, delay);
   voices_[&s] = v;
-  plays_.push_back({s.gameObject().name(), s.clip ? s.clip->name : "", now_, delay, s.loop});
 }
 
-void RecordingAudio::stop(AudioSource& s) {
+void SilentAudio::stop(AudioSource& s) {
   auto it = voices_.find(&s);
   if (it != voices_.end()) it->second.stopped = true;
 }
 
-bool RecordingAudio::isPlaying(const AudioSource& s) const {
+bool SilentAudio::isPlaying(const AudioSource& s) const {
   auto it = voices_.find(&s);
   if (it == voices_.end() || it->second.stopped || !s.clip) return false;
   if (s.loop) return true;
   return it->second.heard < s.clip->length;
 }
 
-void RecordingAudio::sourceRemoved(AudioSource& s) { voices_.erase(&s); }
+void SilentAudio::sourceRemoved(AudioSource& s) { voices_.erase(&s); }
 
-void RecordingAudio::update(double unscaledTime) {
+void SilentAudio::update(double unscaledTime) {
   double dt = unscaledTime - now_;
   now_ = unscaledTime;
   if (paused_ || dt <= 0) return;

@@ -40,10 +40,22 @@ class PhysicsBackend {
                                 std::vector<std::pair<int, int>>& out) = 0;
 };
 
-/// Sound output, provided by the device layer. Core's own RecordingAudio serves headless tests.
+struct PlayRecord;
+
+/// Told of every play of the backend it listens to, as the play is asked for: tests and tools watch the
+/// sounds this way, since no backend keeps a history of its own.
+class PlayListener {
+ public:
+  virtual ~PlayListener() = default;
+  virtual void played(const PlayRecord& play) = 0;
+};
+
+/// Sound output, provided by the device layer. Core's own SilentAudio serves headless runs and tests.
 class AudioBackend {
  public:
   virtual ~AudioBackend() = default;
+  /// From now on, tells `listener` of every play (null: no one). It must stay until it is taken off.
+  void setPlayListener(PlayListener* listener) { listener_ = listener; }
   virtual void play(AudioSource& s, float delay) = 0;
   virtual void stop(AudioSource& s) = 0;
   virtual bool isPlaying(const AudioSource& s) const = 0;
@@ -51,6 +63,14 @@ class AudioBackend {
   virtual void sourceRemoved(AudioSource& s) = 0;
   /// Once a frame, on unscaled time.
   virtual void update(double unscaledTime) = 0;
+
+ protected:
+  /// What every play() does first: tells the listener, if there is one, of the play of `s` asked for at
+  /// `unscaledTime`.
+  void notePlay(const AudioSource& s, double unscaledTime, float delay);
+
+ private:
+  PlayListener* listener_ = nullptr;
 };
 
 /// A text file read in the player's language (AssetStore::text).
@@ -86,7 +106,7 @@ class AssetStore {
 /// The object at "A/B/C" below the given roots, active or not.
 GameObject* findByPath(const std::vector<GameObject*>& roots, const std::string& path);
 
-/// One play of a source, as a test or a screenshot tool reads it.
+/// One play of a source, as a test or a tool listening to the audio backend sees it.
 struct PlayRecord {
   std::string object;
   std::string clip;
@@ -96,8 +116,8 @@ struct PlayRecord {
 };
 
 /// Audio that only keeps time: a source plays for its clip's length (on unscaled time, held while
-/// paused); every play is recorded.
-class RecordingAudio : public AudioBackend {
+/// paused), and nothing is heard.
+class SilentAudio : public AudioBackend {
  public:
   void play(AudioSource& s, float delay) override;
   void stop(AudioSource& s) override;
@@ -105,8 +125,6 @@ class RecordingAudio : public AudioBackend {
   void setPaused(bool paused) override { paused_ = paused; }
   void sourceRemoved(AudioSource& s) override;
   void update(double unscaledTime) override;
-  const std::vector<PlayRecord>& plays() const { return plays_; }
-  void clearPlays() { plays_.clear(); }
 
  private:
   struct Voice {
@@ -115,7 +133,6 @@ class RecordingAudio : public AudioBackend {
     bool stopped = false;
   };
   std::map<const AudioSource*, Voice> voices_;
-  std::vector<PlayRecord> plays_;
   double now_ = 0;
   bool paused_ = false;
 };
@@ -219,7 +236,7 @@ class World {
   PhysicsBackend* physics() const { return physics_; }
   void setAudio(AudioBackend* a);
   AudioBackend& audio() { return *audio_; }
-  RecordingAudio& recordingAudio() { return recording_; }
+  SilentAudio& silentAudio() { return silent_; }
   void setAssets(AssetStore* a) { assets_ = a; }
   AssetStore* assets() const { return assets_; }
   template <class T>
@@ -346,8 +363,8 @@ class World {
   Ref<UIButton> pressButton_;
 
   PhysicsBackend* physics_ = nullptr;
-  RecordingAudio recording_;
-  AudioBackend* audio_ = &recording_;
+  SilentAudio silent_;
+  AudioBackend* audio_ = &silent_;
   AssetStore* assets_ = nullptr;
 };
 

@@ -82,6 +82,8 @@ class HttpClient final : public Web {
   const ClientSettings& settings() const { return settings_; }
   /// Decodes left behind because they ran past their time (tests).
   int abandonedDecodes() const { return pictures_.abandoned(); }
+  /// Measures the decode time-out on `clock` instead of the steady clock (tests give it frames).
+  void setDecodeClock(PictureWorker::Clock clock) { pictures_.setClock(std::move(clock)); }
 
   /// Whether this libcurl resolves host names without blocking the caller.
   static bool asyncNameResolution();

@@ -5,23 +5,65 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
+#include <utility>
 
 #include "platform/core/Log.h"
 #include "platform/sdl/Images.h"
 
 namespace eng::net {
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
+
+struct PictureWorker::Budget {
+  explicit Budget(size_t limit) : limit(limit) {}
+  const size_t limit;
+  std::atomic<size_t> used{0};
+};
+
+namespace {
+
+/// A part of the budget, given back when it is let go (on whichever thread lets go of the last owner).
+class Share {
+ public:
+  Share() = default;
+  Share(std::shared_ptr<PictureWorker::Budget> budget, size_t bytes);
+  Share(Share&& other) noexcept : budget_(std::move(other.budget_)), bytes_(std::exchange(other.bytes_, 0)) {}
+  Share& operator=(Share&& other) noexcept {
+    release();
+    budget_ = std::move(other.budget_);
+    bytes_ = std::exchange(other.bytes_, 0);
+    return *this;
+  }
+  ~Share() { release(); }
+  /// Keeps `bytes` of what it holds (a decode that came out smaller than it was counted).
+  void shrinkTo(size_t bytes);
+
+ private:
+  void release();
+  std::shared_ptr<PictureWorker::Budget> budget_;
+  size_t bytes_ = 0;
+};
+
+// Whole MiB, or KiB below one, rounded up.
+std::string amount(size_t bytes) {
+  if (bytes < (size_t{1} << 20)) return std::to_string((bytes + 1023) >> 10) + " KiB";
+  return std::to_string((bytes + (size_t{1} << 20) - 1) >> 20) + " MiB";
+}
+
+}  // namespace
 
 struct PictureWorker::Job {
   std::string bytes;
   PictureLimits limits;
+  Share share;  // the budget this decode and its texture take
   // Written by the worker before `decoded` is set; read by the game thread only after.
   PictureResult result;
   std::atomic<bool> decoded{false};
-  std::atomic<int64_t> startedNs{0};  // 0 until the worker begins it
+  std::atomic<bool> begun{false};  // set by the worker as it takes the job
   // Game thread only.
+  std::optional<SteadyClock::time_point> seenBegun;  // when a poll first found it begun
   bool done = false;
   TexturePtr texture;
   std::string error;
@@ -38,8 +80,40 @@ struct PictureWorker::Lane {
   std::thread thread;
 };
 
-PictureWorker::PictureWorker(std::chrono::milliseconds timeout, int maxAbandoned)
-    : timeout_(timeout), maxAbandoned_(maxAbandoned) {}
+namespace {
+
+Share::Share(std::shared_ptr<PictureWorker::Budget> budget, size_t bytes) : budget_(std::move(budget)), bytes_(bytes) {
+  budget_->used.fetch_add(bytes_, std::memory_order_relaxed);
+}
+
+void Share::shrinkTo(size_t bytes) {
+  if (!budget_ || bytes >= bytes_) return;
+  budget_->used.fetch_sub(bytes_ - bytes, std::memory_order_relaxed);
+  bytes_ = bytes;
+}
+
+void Share::release() {
+  if (budget_) budget_->used.fetch_sub(bytes_, std::memory_order_relaxed);
+  budget_.reset();
+  bytes_ = 0;
+}
+
+/// `texture`, owning `share` as well: the budget gets its bytes back when the last copy goes.
+TexturePtr holdingShare(TexturePtr texture, Share share) {
+  struct Held {
+    TexturePtr texture;
+    Share share;
+  };
+  auto held = std::make_shared<Held>(Held{std::move(texture), std::move(share)});
+  return TexturePtr(held, held->texture.get());
+}
+
+}  // namespace
+
+PictureWorker::PictureWorker(std::chrono::milliseconds timeout, int maxAbandoned, size_t memoryBudget)
+    : timeout_(timeout), maxAbandoned_(maxAbandoned), budget_(std::make_shared<Budget>(memoryBudget)) {}
+
+size_t PictureWorker::memoryInUse() const { return budget_->used.load(std::memory_order_relaxed); }
 
 PictureWorker::~PictureWorker() {
   if (!lane_) return;
@@ -64,6 +138,9 @@ void PictureWorker::startLane() {
   lane_ = std::make_shared<Lane>();
   lane_->thread = std::thread(
       [](std::shared_ptr<Lane> lane) {
+        struct ThreadEnd {
+          ~ThreadEnd() { endDecoderThread(); }
+        } threadEnd;
         for (;;) {
           JobPtr job;
           {
@@ -74,7 +151,7 @@ void PictureWorker::startLane() {
             lane->queue.pop_front();
             lane->current = job;
           }
-          job->startedNs.store(Clock::now().time_since_epoch().count(), std::memory_order_release);
+          job->begun.store(true, std::memory_order_release);
           PictureResult r = decodePicture(job->bytes.data(), job->bytes.size(), job->limits);
           job->result = std::move(r);
           job->decoded.store(true, std::memory_order_release);
@@ -94,6 +171,20 @@ PictureWorker::JobPtr PictureWorker::submit(std::string bytes, const PictureLimi
     job->error = "picture decoding stopped for this run";
     return job;
   }
+  // Counted before the decoder allocates anything: the size it will decode to, which the check before
+  // has bounded.
+  const PictureSize size = decodedPictureSize(bytes.data(), bytes.size(), limits);
+  const size_t need = static_cast<size_t>(size.width) * static_cast<size_t>(size.height) * 4;
+  const size_t used = memoryInUse();
+  if (used + need > budget_->limit) {
+    job->done = true;
+    job->error = "pictures in memory over their budget (" + std::to_string(size.width) + "x" +
+                 std::to_string(size.height) + " needs " + amount(need) + ", " + amount(used) + " of " +
+                 amount(budget_->limit) + " in use)";
+    jobs_.push_back(job);  // reported by the next poll, as every other result
+    return job;
+  }
+  job->share = Share(budget_, need);
   job->bytes = std::move(bytes);
   if (!lane_) {
     initPictureDecoders();
@@ -143,22 +234,26 @@ void PictureWorker::abandonLane() {
   lane_->wake.notify_one();
 }
 
+SteadyClock::time_point PictureWorker::now() const { return clock_ ? clock_() : SteadyClock::now(); }
+
 std::vector<PictureWorker::JobPtr> PictureWorker::poll() {
   std::vector<JobPtr> finished;
-  const int64_t now = Clock::now().time_since_epoch().count();
-  const int64_t limit = std::chrono::duration_cast<Clock::duration>(timeout_).count();
+  const SteadyClock::time_point now = this->now();
   for (auto& job : jobs_) {
     if (job->done) continue;
     if (job->decoded.load(std::memory_order_acquire)) {
       job->done = true;
-      job->texture = std::move(job->result.texture);
+      if (TexturePtr& t = job->result.texture) {
+        job->share.shrinkTo(static_cast<size_t>(t->width()) * static_cast<size_t>(t->height()) * 4);
+        job->texture = holdingShare(std::move(t), std::move(job->share));
+      }
       job->error = std::move(job->result.error);
       job->bytes.clear();
       job->bytes.shrink_to_fit();
       continue;
     }
-    int64_t started = job->startedNs.load(std::memory_order_acquire);
-    if (started != 0 && now - started > limit) {
+    if (!job->seenBegun && job->begun.load(std::memory_order_acquire)) job->seenBegun = now;
+    if (job->seenBegun && now - *job->seenBegun > timeout_) {
       job->done = true;
       job->error = "picture took too long to decode";
       // Only the worker stuck on this job is left behind; a job that a worker took just before it was

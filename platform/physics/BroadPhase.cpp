@@ -11,6 +11,12 @@ namespace {
 // 1.2e-6) are never lost to rounding in the bounds; the exact test still decides.
 constexpr float kSweepMargin = 1e-4f;
 
+// 1 when every test holds, without a branch: each test is taken as a number, so all are evaluated and the
+// candidate's slot is kept or written over without a jump to mispredict.
+inline size_t meets(bool a, bool b, bool c = true) {
+  return static_cast<size_t>(a) & static_cast<size_t>(b) & static_cast<size_t>(c);
+}
+
 }  // namespace
 
 const std::vector<Pair>& BroadPhase::findPairs(std::span<const ShapeDesc> shapes) {
@@ -101,13 +107,12 @@ const std::vector<Pair>& BroadPhase::findPairs(std::span<const ShapeDesc> shapes
       size_t kept = 0;
       for (size_t j = i + 1; j < end && sweep_[j].minX <= a.maxX; ++j) {
         candidates_[kept] = static_cast<int>(j);
-        kept += static_cast<size_t>((sweep_[j].minY <= a.maxY) & (a.minY <= sweep_[j].maxY));
+        kept += meets(sweep_[j].minY <= a.maxY, a.minY <= sweep_[j].maxY);
       }
       while (from < nextEnd && sweep_[from].minX < a.minX - widest) ++from;
       for (size_t j = from; j < nextEnd && sweep_[j].minX <= a.maxX; ++j) {
         candidates_[kept] = static_cast<int>(j);
-        kept += static_cast<size_t>((sweep_[j].minY <= a.maxY) & (a.minY <= sweep_[j].maxY) &
-                                    (a.minX <= sweep_[j].maxX));
+        kept += meets(sweep_[j].minY <= a.maxY, a.minY <= sweep_[j].maxY, a.minX <= sweep_[j].maxX);
       }
       test(a, kept);
     }

@@ -1,12 +1,17 @@
 #include "platform/prefs/SqlitePrefStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdio>
 #include <ctime>
 #include <system_error>
+#include <vector>
 
 #include "platform/core/Log.h"
 
@@ -48,6 +53,46 @@ bool pathTaken(const fs::path& p) {
   std::error_code ec;
   return fs::exists(fs::symlink_status(p, ec));
 }
+
+// Asked without opening the file: closing any descriptor of a file drops every lock this process holds on
+// it, SQLite's included.
+bool canWrite(const fs::path& p) { return faccessat(AT_FDCWD, p.c_str(), W_OK, AT_EACCESS) == 0; }
+
+bool hasBytes(const fs::path& p) {
+  std::error_code ec;
+  auto size = fs::file_size(p, ec);
+  return !ec && size > 0;
+}
+
+}  // namespace
+
+// SQLite makes its log and index beside the store with the store's own mode, so a run that reads a read-only
+// file leaves them read-only, and every later run could read through them but never write. They are ours:
+// give them back the owner's write. Returns the companions that still cannot be written.
+std::string SqlitePrefStore::mendCompanions(bool quiet) const {
+  std::string mended, stuck;
+  int count = 0;
+  for (const char* suffix : {"-wal", "-shm"}) {
+    const fs::path p = path_.string() + suffix;
+    if (!pathTaken(p) || canWrite(p)) continue;
+    struct stat st {};
+    bool ours = lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid();
+    if (ours && chmod(p.c_str(), (st.st_mode & 07777) | S_IWUSR) == 0 && canWrite(p)) {
+      mended += (mended.empty() ? "" : " and ") + p.filename().string();
+      ++count;
+    } else {
+      stuck += (stuck.empty() ? "" : " and ") + p.filename().string();
+    }
+  }
+  if (!mended.empty() && !quiet) {
+    Log::line("Preference store " + path_.string() + ": " + mended +
+              " left read-only by an earlier run; made " +
+              (count > 1 ? "them" : "it") + " writable again");
+  }
+  return stuck;
+}
+
+namespace {
 
 }  // namespace
 
@@ -121,6 +166,16 @@ SqlitePrefStore::Fault SqlitePrefStore::openFile(std::map<std::string, int>& loa
     if (ro == Fault::Damaged) reason = roReason;
     return ro == Fault::None ? Fault::ReadOnly : ro;
   };
+  // Decided before SQLite opens anything: it would make its log and index beside a read-only file, and a
+  // run that only reads must leave nothing behind.
+  if (pathTaken(path_) && fs::is_regular_file(path_, ec) && !canWrite(path_)) {
+    reason = "the file is read-only";
+    return readInstead(Fault::Unusable);
+  }
+  if (std::string stuck = mendCompanions(false); !stuck.empty()) {
+    reason = stuck + " cannot be written";
+    return readInstead(Fault::Unusable);
+  }
   int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
     Fault fault = faultOf(rc, reason);
@@ -197,10 +252,14 @@ SqlitePrefStore::Fault SqlitePrefStore::openReadOnly(std::map<std::string, int>&
       uri += static_cast<char>(c);
     }
   }
-  // Read-only first, which still sees the log of a store that was not closed; where not even SQLite's index of
-  // the log can be made, as an immutable file, which is what a cleanly closed store is.
+  // A cleanly closed store is all in its file: read as an immutable file, which makes nothing beside it. A
+  // store that was not closed has its last writes in its log: read-only then, which sees them; where not even
+  // SQLite's index of the log can be made, as an immutable file after all.
+  const bool allInTheFile = !hasBytes(path_.string() + "-wal") && !pathTaken(path_.string() + "-journal");
+  std::vector<const char*> queries = {"?mode=ro", "?immutable=1"};
+  if (allInTheFile) queries.erase(queries.begin());
   Fault fault = Fault::Unusable;
-  for (const char* query : {"?mode=ro", "?immutable=1"}) {
+  for (const char* query : queries) {
     loaded.clear();
     int rc = sqlite3_open_v2((uri + query).c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     if (rc == SQLITE_OK) {
@@ -212,6 +271,8 @@ SqlitePrefStore::Fault SqlitePrefStore::openReadOnly(std::map<std::string, int>&
     closeFile(false);
     if (fault != Fault::Unusable) break;
   }
+  // Whatever SQLite made beside the file for that read must not stop a later run from writing.
+  mendCompanions(true);
   return fault;
 }
 
@@ -299,6 +360,13 @@ SqlitePrefStore::Fault SqlitePrefStore::writeAll(std::string& reason) {
 
 SqlitePrefStore::Fault SqlitePrefStore::faultOf(int rc, std::string& reason) const {
   reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+  // SQLite says "disk I/O error" when a full disk stops its log's index growing or a sync: the system's
+  // error tells them apart from a failing disk.
+  const int sysErr = db_ ? sqlite3_system_errno(db_) : 0;
+  if ((rc & 0xff) == SQLITE_FULL ||
+      (((rc & 0xff) == SQLITE_IOERR || (rc & 0xff) == SQLITE_CANTOPEN) && (sysErr == ENOSPC || sysErr == EDQUOT))) {
+    reason = "the disk is full";
+  }
   return isDamage(rc) ? Fault::Damaged : Fault::Unusable;
 }
 

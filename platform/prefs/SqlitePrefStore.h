@@ -14,8 +14,10 @@ namespace eng {
 /// Keeps preferences in <dataDir>/prefs.db. Every write is on disk when setInt or deleteAll returns.
 /// A damaged or foreign file is logged once, renamed to prefs.db.corrupt-<UTC time> (never deleted) and replaced
 /// by a fresh store that keeps the rows that could still be read. A file that can be read but not written (a
-/// read-only file or folder) gives its values for the run, which then go unsaved; it is logged once. When the folder or file cannot be used at all, the store logs once and keeps working in
-/// memory for the rest of its life. It never throws. One thread only; never share it across fork().
+/// read-only file or folder) gives its values for the run, which then go unsaved; it is logged once, and such a
+/// run makes nothing beside the file. SQLite's log and index left read-only beside a writable file (by an earlier
+/// version's read-only run) are made writable again, with one log line. When the folder or file cannot be used at
+/// all, the store logs once and keeps working in memory for the rest of its life. It never throws. One thread only; never share it across fork().
 class SqlitePrefStore final : public PrefStore {
  public:
   /// The name of the store file inside the data folder.
@@ -56,6 +58,7 @@ class SqlitePrefStore final : public PrefStore {
   void recoverFromDamage(const std::string& reason);
   void fallBackToMemory(const std::string& reason);
   bool moveAside(std::filesystem::path& aside, std::string& error) const;
+  std::string mendCompanions(bool quiet) const;
 
   std::filesystem::path dir_;
   std::filesystem::path path_;

@@ -156,6 +156,97 @@ std::string pngChunksFit(const uint8_t* d, size_t n) {
   return {};
 }
 
+/// Empty when the chunks (which fit, see above) hold image data and end with IEND: the decoder reads up to
+/// the end chunk, so without one it would read on past the last byte.
+std::string pngComplete(const uint8_t* d, size_t n) {
+  bool data = false;
+  for (size_t i = 8; i + 12 <= n;) {
+    const uint8_t* type = d + i + 4;
+    if (std::memcmp(type, "IEND", 4) == 0) {
+      if (!data) return "picture does not decode (PNG without image data)";
+      return {};
+    }
+    data = data || std::memcmp(type, "IDAT", 4) == 0;
+    i += 12 + be32(d + i);
+  }
+  return "picture does not decode (PNG without its end chunk)";
+}
+
+/// The scans of a JPEG, counted by walking its marker segments and the coded data between them.
+/// libjpeg decodes every scan over the whole picture, so a progressive file of many tiny scans costs
+/// minutes however few its bytes.
+int jpegScans(const uint8_t* d, size_t n) {
+  int scans = 0;
+  size_t i = 2;  // past SOI
+  while (i + 1 < n) {
+    if (d[i] != 0xFF) {  // coded data
+      ++i;
+      continue;
+    }
+    const uint8_t m = d[i + 1];
+    if (m == 0xFF) {  // fill byte
+      ++i;
+      continue;
+    }
+    if (m == 0x00 || m == 0x01 || (m >= 0xD0 && m <= 0xD8)) {  // a stuffed 0xFF, markers without a length
+      i += 2;
+      continue;
+    }
+    if (m == 0xD9 || i + 4 > n) break;  // end of picture
+    if (m == 0xDA) ++scans;
+    i += 2 + be16(d + i + 2);  // a scan's coded data follows its header and is walked byte by byte
+  }
+  return scans;
+}
+
+// As many scans as libjpeg-turbo's own tools allow; an ordinary progressive JPEG has about ten.
+constexpr int kMaxJpegScans = 500;
+
+/// A stream over bytes in memory whose reads past the end say so and fill what is missing with 0xFF.
+/// SDL_image's PNG reader does not look at how much a read returned: at the end of the data it took what
+/// was left in its buffer and could read the same chunk for ever. libpng refuses 0xFF wherever it reads
+/// (a chunk length past 2^31, a deflate block of the reserved type), so a decode that runs out of data
+/// fails at once; the JPEG reader sees the short read and ends the picture there.
+SDL_RWops* boundedStream(const void* data, size_t size) {
+  struct Bytes {
+    const uint8_t* data;
+    size_t size;
+    size_t at;
+  };
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) return nullptr;
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = new Bytes{static_cast<const uint8_t*>(data), size, 0};
+  rw->size = [](SDL_RWops* c) { return static_cast<Sint64>(static_cast<Bytes*>(c->hidden.unknown.data1)->size); };
+  rw->seek = [](SDL_RWops* c, Sint64 offset, int whence) -> Sint64 {
+    auto* b = static_cast<Bytes*>(c->hidden.unknown.data1);
+    Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? static_cast<Sint64>(b->at)
+                                                                    : static_cast<Sint64>(b->size);
+    if (offset > static_cast<Sint64>(b->size) || offset < -static_cast<Sint64>(b->size)) return SDL_SetError("bad seek");
+    Sint64 to = base + offset;
+    if (to < 0 || to > static_cast<Sint64>(b->size)) return SDL_SetError("seek past the end");
+    b->at = static_cast<size_t>(to);
+    return to;
+  };
+  rw->read = [](SDL_RWops* c, void* out, size_t size, size_t count) -> size_t {
+    auto* b = static_cast<Bytes*>(c->hidden.unknown.data1);
+    if (size == 0 || count == 0) return 0;
+    const size_t want = count > SIZE_MAX / size ? SIZE_MAX : size * count;
+    const size_t got = std::min(want, b->size - b->at);
+    std::memcpy(out, b->data + b->at, got);
+    b->at += got;
+    if (got < want && want != SIZE_MAX) std::memset(static_cast<uint8_t*>(out) + got, 0xFF, want - got);
+    return got / size;
+  };
+  rw->write = [](SDL_RWops*, const void*, size_t, size_t) -> size_t { return 0; };
+  rw->close = [](SDL_RWops* c) {
+    delete static_cast<Bytes*>(c->hidden.unknown.data1);
+    SDL_FreeRW(c);
+    return 0;
+  };
+  return rw;
+}
+
 // ---- SVG header ----
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -538,10 +629,30 @@ std::string checkPicture(const void* data, size_t size, const PictureLimits& lim
   auto declared = readPictureSize(data, size);
   if (!declared) return format == PictureFormat::Svg ? "SVG declares no size" : "picture does not decode (bad header)";
   // Refuse before the decoder allocates anything for the declared size.
-  return checkSize(declared->width, declared->height, limits);
+  if (std::string e = checkSize(declared->width, declared->height, limits); !e.empty()) return e;
+  if (format == PictureFormat::Png) return pngComplete(d, size);
+  if (format == PictureFormat::Jpeg) {
+    if (int scans = jpegScans(d, size); scans > kMaxJpegScans) {
+      return "picture does not decode (JPEG of " + std::to_string(scans) + " scans, limit " +
+             std::to_string(kMaxJpegScans) + ")";
+    }
+  }
+  return {};
+}
+
+PictureSize decodedPictureSize(const void* data, size_t size, const PictureLimits& limits) {
+  auto declared = readPictureSize(data, size);
+  if (!declared) return {};
+  if (sniffPictureFormat(data, size) == PictureFormat::Svg) {
+    return fitInside(*declared, limits.fitWidth, limits.fitHeight);
+  }
+  if (declared->height == 0) declared->height = limits.maxHeight;
+  return *declared;
 }
 
 void initPictureDecoders() { initDecoders(); }
+
+void endDecoderThread() { SDL_TLSCleanup(); }
 
 PictureResult decodePicture(const void* data, size_t size, const PictureLimits& limits) {
   if (std::string e = checkPicture(data, size, limits); !e.empty()) return {nullptr, std::move(e)};
@@ -553,7 +664,7 @@ PictureResult decodePicture(const void* data, size_t size, const PictureLimits& 
   }
 
   initDecoders();
-  SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+  SDL_RWops* rw = boundedStream(data, size);
   if (!rw) return {nullptr, std::string("picture does not decode (") + SDL_GetError() + ")"};
   // The sniffed format's own loader: IMG_LoadTyped_RW would still hand bytes that its own test does not
   // take for that format to any other decoder that claims them (a "JPEG" holding "<svg" is rasterised

@@ -40,6 +40,10 @@ std::optional<PictureSize> readPictureSize(const void* data, size_t size);
 /// picture may be decoded; otherwise the error text. Cheap: reads headers only.
 std::string checkPicture(const void* data, size_t size, const PictureLimits& limits = {});
 
+/// The size decodePicture() gives a picture that checkPicture() took: an SVG fitted as it will be
+/// rasterised, a JPEG that leaves its height to later data counted at the largest height allowed.
+PictureSize decodedPictureSize(const void* data, size_t size, const PictureLimits& limits = {});
+
 /// Decodes PNG or JPEG bytes (and SVG text when limits.svg) into a new texture (RGBA, rows top row
 /// first), after checkPicture(). An SVG is rasterised at its declared size, or within
 /// limits.fitWidth x limits.fitHeight when it declares more. Does not keep `data`. Safe on any
@@ -48,6 +52,10 @@ PictureResult decodePicture(const void* data, size_t size, const PictureLimits& 
 
 /// Loads the decoder libraries; call on the game thread before decoding elsewhere.
 void initPictureDecoders();
+
+/// Frees what the decoders keep for the calling thread (SDL's error text of a failed decode). A thread
+/// that is not SDL's own calls it as it ends; SDL frees it only for the threads it started.
+void endDecoderThread();
 
 /// Rasterises SVG text at `pixelsPerUnit`: the SVG's own size counts as 100 pixels per unit,
 /// so 100 gives its natural size and 50 half of it. The size is read from the SVG's header and

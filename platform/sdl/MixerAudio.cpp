@@ -151,7 +151,7 @@ void MixerAudio::start(Voice& v, int channel) {
 }
 
 void MixerAudio::play(AudioSource& s, float delay) {
-  plays_.push_back({s.attached() ? s.gameObject().name() : "", s.clip ? s.clip->name : "", now_, delay, s.loop});
+  notePlay(s, now_, delay);
   int ch = channelFor(s);
   if (open_) Mix_HaltChannel(ch);  // from the beginning: whatever this source played is replaced
   Voice v;

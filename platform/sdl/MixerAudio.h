@@ -12,7 +12,7 @@ struct SDL_RWops;
 namespace eng::sdl {
 
 /// Sources play on channels of their own, allocated as sources first play. Playing and delays keep
-/// time on the world's unscaled time (update()), as RecordingAudio does, so a headless run gives
+/// time on the world's unscaled time (update()), as SilentAudio does, so a headless run gives
 /// the same answers on any machine; the mixer makes the sound. While paused (the game's pause or the
 /// app in the background) every source holds where it is, and a play started, or a delayed play
 /// coming due, waits for the pause to end.
@@ -57,9 +57,6 @@ class MixerAudio : public AudioBackend {
   float groupVolume(Group group) const { return groupVolume_[static_cast<int>(group)]; }
   bool held() const { return paused_ || suspended_; }
 
-  /// Every play, as RecordingAudio keeps them: object, clip name, unscaled time, delay, loop.
-  const std::vector<PlayRecord>& plays() const { return plays_; }
-  void clearPlays() { plays_.clear(); }
   /// The source's mixer channel (-1 before its first play), for asking SDL_mixer directly.
   int channelOf(const AudioSource& s) const;
   /// Started on its channel (false while it waits for its delay or for the pause to end).
@@ -92,7 +89,6 @@ class MixerAudio : public AudioBackend {
   std::map<const AudioSource*, int> channels_;
   std::vector<int> freeChannels_;
   int allocated_ = 0;
-  std::vector<PlayRecord> plays_;
   double now_ = 0;
   bool paused_ = false;
   bool suspended_ = false;

@@ -1,6 +1,5 @@
 #include "services/promo/AppInAppAdsZoneB.h"
 
-#include "app/DialogQuit.h"
 #include "platform/device/Device.h"
 #include "services/promo/AppInAppGetter.h"
 #include "services/promo/StoreLink.h"
@@ -34,7 +33,8 @@ void AppInAppAdsZoneB::ShowAds() {
     linkConnect = text;
     return;
   }
-  if (auto* dialog = eng::componentOf<DialogQuit>(world().find("DialogQuit"))) dialog->disableA();
+  // By name, as the scene data calls it: the dialog is the app's and includes the tile, not the other way.
+  if (eng::GameObject* dialog = world().find("DialogQuit")) dialog->sendMessage("disableA");
 }
 
 void AppInAppAdsZoneB::disableShit() {

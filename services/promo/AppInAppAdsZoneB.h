@@ -34,8 +34,9 @@ class AppInAppAdsZoneB : public eng::Component {
   bool CheckShow = false;
   float TimeDelay = 0;
   bool GetTimeDelay = false;
-  float timeRun = 0;
-  bool IsLoadAds = false;
-  bool Repeat = false;
-  int indexTest = 0;
+  // Kept under their names; nothing reads them.
+  [[maybe_unused]] float timeRun = 0;
+  [[maybe_unused]] bool IsLoadAds = false;
+  [[maybe_unused]] bool Repeat = false;
+  [[maybe_unused]] int indexTest = 0;
 };

@@ -33,6 +33,12 @@ constexpr const char* kBannerUnit = "ca-app-pub-0000000000000000/1111111111";
 constexpr const char* kInterstitialUnit = "ca-app-pub-0000000000000000/2222222222";
 const eng::Vec2 kScreen{1000, 600};
 
+/// The configuration of a service whose runner knows the screen from the start.
+HouseAdsConfig onScreen(HouseAdsConfig config = {}) {
+  config.screenSize = kScreen;
+  return config;
+}
+
 /// The centre of a screen rectangle.
 eng::Vec2 centre(const eng::ads::ScreenRect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
 
@@ -62,7 +68,7 @@ class HouseAdsTest : public ::testing::Test {
 };
 
 TEST_F(HouseAdsTest, CreativesLoadFromTheServer) {
-  HouseAds ads(http, server.url("/"));
+  HouseAds ads(http, server.url("/"), onScreen());
   auto banner = ads.createBanner(kBannerUnit, AdSize::SmartBanner, AdPosition::Top);
   auto inter = ads.createInterstitial(kInterstitialUnit);
   EXPECT_FALSE(banner->loaded());
@@ -115,7 +121,7 @@ TEST_F(HouseAdsTest, CreativesLoadFromTheServer) {
 }
 
 TEST_F(HouseAdsTest, BannerAtTheBottomWhenAskedFor) {
-  HouseAds ads(http, server.url("/"));
+  HouseAds ads(http, server.url("/"), onScreen());
   auto banner = ads.createBanner(kBannerUnit, AdSize::SmartBanner, AdPosition::Bottom);
   banner->load(AdRequest{});
   banner->show();
@@ -149,7 +155,7 @@ TEST_P(HouseAdsFailTest, ACreativeThatFailsLeavesTheAdNotLoaded) {
   HouseAdsConfig config;
   config.bannerPath = c.path;
   config.interstitialPath = c.path;
-  HouseAds ads(http, server.url("/"), config);
+  HouseAds ads(http, server.url("/"), onScreen(config));
   auto banner = ads.createBanner(kBannerUnit, AdSize::SmartBanner, AdPosition::Top);
   auto inter = ads.createInterstitial(kInterstitialUnit);
   banner->load(AdRequest{});
@@ -215,6 +221,50 @@ TEST_F(HouseAdsTest, ACreativeLargerThanTheScreenIsRasterisedAtScreenSize) {
   EXPECT_FLOAT_EQ(o.bannerRect.h, 90);
 }
 
+/// An interstitial creative of 2000 x 1500, larger than any screen of these tests.
+const char* kLargeInterstitial = R"(<svg xmlns="http://www.w3.org/2000/svg" width="2000" height="1500">)"
+                                 R"(<rect width="2000" height="1500" fill="#00ff00"/></svg>)";
+
+TEST_F(HouseAdsTest, CreativesAskedForBeforeTheScreenIsKnownWaitForIt) {
+  // The ad manager loads its ads as the first scene starts, before the runner's first frame.
+  server.setOverride("/ads/interstitial.svg", {.body = kLargeInterstitial});
+  server.setOverride("/ads/banner.svg", {.body = R"(<svg xmlns="http://www.w3.org/2000/svg" width="2000" height="900">)"
+                                                 R"(<rect width="2000" height="900" fill="#0000ff"/></svg>)"});
+  HouseAds ads(http, server.url("/"));
+  auto inter = ads.createInterstitial(kInterstitialUnit);
+  auto banner = ads.createBanner(kBannerUnit, AdSize::SmartBanner, AdPosition::Top);
+  inter->load(AdRequest{});
+  banner->load(AdRequest{});
+  ASSERT_TRUE(settle(http, ads));
+  EXPECT_EQ(server.requestCount("/ads/interstitial.svg"), 0) << "nothing is rasterised for an unknown screen";
+  EXPECT_FALSE(inter->isLoaded());
+
+  ads.overlay(kScreen);
+  ASSERT_TRUE(pump(http, ads, [&] { return inter->isLoaded() && banner->loaded(); }));
+  inter->show();
+  auto o = ads.overlay(kScreen);
+  ASSERT_NE(o.interstitial, nullptr);
+  EXPECT_EQ(o.interstitial->width(), 800);
+  EXPECT_EQ(o.interstitial->height(), 600);
+  EXPECT_EQ(o.banner->height(), 600);  // a banner is bounded by the screen's height
+  EXPECT_EQ(server.requestCount("/ads/interstitial.svg"), 1);
+}
+
+TEST_F(HouseAdsTest, ACreativeFittedToAScreenThatChangedOnTheWayIsFetchedForTheNewOne) {
+  server.setOverride("/ads/interstitial.svg", {.body = kLargeInterstitial});
+  HouseAds ads(http, server.url("/"), onScreen());
+  auto inter = ads.createInterstitial(kInterstitialUnit);
+  inter->load(AdRequest{});  // fitted to 1000 x 600
+  ads.overlay({500, 300});   // the window shrinks before the picture is in
+  ASSERT_TRUE(pump(http, ads, [&] { return inter->isLoaded(); }));
+  inter->show();
+  auto o = ads.overlay({500, 300});
+  ASSERT_NE(o.interstitial, nullptr);
+  EXPECT_EQ(o.interstitial->width(), 400);
+  EXPECT_EQ(o.interstitial->height(), 300);
+  EXPECT_EQ(server.requestCount("/ads/interstitial.svg"), 2);
+}
+
 TEST_F(HouseAdsTest, NoServerMeansNoAds) {
   HouseAds ads(http, "");
   auto inter = ads.createInterstitial(kInterstitialUnit);
@@ -225,7 +275,7 @@ TEST_F(HouseAdsTest, NoServerMeansNoAds) {
 }
 
 TEST_F(HouseAdsTest, CloseButtonRaisesTheClosedEventOnceInUpdate) {
-  HouseAds ads(http, server.url("/"));
+  HouseAds ads(http, server.url("/"), onScreen());
   auto inter = ads.createInterstitial(kInterstitialUnit);
   int closes = 0;
   std::thread::id closedOn;
@@ -282,7 +332,7 @@ TEST_P(HouseAdsPictureTest, APressAndReleaseOnThePictureAsksForTheAdvertisersLin
   eng::GameDevice device(true);
   HouseAdsConfig config;
   config.interstitialLink = "market://search?q=pub:Tobbelwick";
-  HouseAds ads(http, server.url("/"), config);
+  HouseAds ads(http, server.url("/"), onScreen(config));
   ads.setDevice(&device);
   auto inter = ads.createInterstitial(kInterstitialUnit);
   inter->load(AdRequest{});
@@ -316,9 +366,9 @@ TEST_F(HouseAdsTest, ThePictureOpensNothingWithoutADeviceOrALink) {
   eng::GameDevice device(true);
   HouseAdsConfig config;
   config.interstitialLink = "";
-  HouseAds noLink(http, server.url("/"), config);
+  HouseAds noLink(http, server.url("/"), onScreen(config));
   noLink.setDevice(&device);
-  HouseAds noDevice(http, server.url("/"));
+  HouseAds noDevice(http, server.url("/"), onScreen());
   for (HouseAds* ads : {&noLink, &noDevice}) {
     auto inter = ads->createInterstitial(kInterstitialUnit);
     inter->load(AdRequest{});
@@ -331,7 +381,7 @@ TEST_F(HouseAdsTest, ThePictureOpensNothingWithoutADeviceOrALink) {
 }
 
 TEST_F(HouseAdsTest, BackKeyClosesTheInterstitial) {
-  HouseAds ads(http, server.url("/"));
+  HouseAds ads(http, server.url("/"), onScreen());
   auto inter = ads.createInterstitial(kInterstitialUnit);
   int closes = 0;
   inter->onClosed = [&](eng::ads::Interstitial&) { ++closes; };
@@ -347,7 +397,7 @@ TEST_F(HouseAdsTest, BackKeyClosesTheInterstitial) {
 
 TEST_F(HouseAdsTest, AClosedHandlerMayReplaceTheInterstitial) {
   // The ad manager drops the closed ad inside its handler and loads a new one.
-  HouseAds ads(http, server.url("/"));
+  HouseAds ads(http, server.url("/"), onScreen());
   std::shared_ptr<eng::ads::Interstitial> current = ads.createInterstitial(kInterstitialUnit);
   int closes = 0;
   std::function<void(eng::ads::Interstitial&)> handler = [&](eng::ads::Interstitial&) {
@@ -370,7 +420,7 @@ TEST_F(HouseAdsTest, AClosedHandlerMayReplaceTheInterstitial) {
 }
 
 TEST_F(HouseAdsTest, BannerTakesOnlyPressesInsideIt) {
-  HouseAds ads(http, server.url("/"));
+  HouseAds ads(http, server.url("/"), onScreen());
   auto banner = ads.createBanner(kBannerUnit, AdSize::SmartBanner, AdPosition::Top);
   banner->load(AdRequest{});
   ASSERT_TRUE(pump(http, ads, [&] { return banner->loaded(); }));
@@ -385,7 +435,7 @@ TEST_F(HouseAdsTest, BannerTakesOnlyPressesInsideIt) {
 }
 
 TEST_F(HouseAdsTest, FilterInputHidesWhatTheOverlayTakes) {
-  HouseAds ads(http, server.url("/"));
+  HouseAds ads(http, server.url("/"), onScreen());
   auto inter = ads.createInterstitial(kInterstitialUnit);
   int closes = 0;
   inter->onClosed = [&](eng::ads::Interstitial&) { ++closes; };
@@ -423,7 +473,7 @@ TEST_F(HouseAdsTest, FilterInputHidesWhatTheOverlayTakes) {
 }
 
 TEST_F(HouseAdsTest, BackKeyThroughFilterInput) {
-  HouseAds ads(http, server.url("/"));
+  HouseAds ads(http, server.url("/"), onScreen());
   auto inter = ads.createInterstitial(kInterstitialUnit);
   int closes = 0;
   inter->onClosed = [&](eng::ads::Interstitial&) { ++closes; };
@@ -442,7 +492,7 @@ TEST_F(HouseAdsTest, AdsHandedOutOutliveTheService) {
   std::shared_ptr<eng::ads::BannerView> banner;
   std::shared_ptr<eng::ads::Interstitial> inter;
   {
-    HouseAds ads(http, server.url("/"));
+    HouseAds ads(http, server.url("/"), onScreen());
     banner = ads.createBanner(kBannerUnit, AdSize::SmartBanner, AdPosition::Top);
     inter = ads.createInterstitial(kInterstitialUnit);
     banner->load(AdRequest{});
@@ -480,7 +530,7 @@ ENG_COMPONENT(AdShowProbe) {}
 
 TEST_F(HouseAdsTest, AdsStayAboveSceneChangesAndTheCloseOutlivesTheScene) {
   test::Harness h;
-  auto owned = std::make_unique<HouseAds>(h.rt->http, server.url("/"));
+  auto owned = std::make_unique<HouseAds>(h.rt->http, server.url("/"), onScreen());
   HouseAds& ads = *owned;
   h.rt->setAds(std::move(owned));
   auto* service = h.world.service<eng::ads::AdsService>();
@@ -536,7 +586,7 @@ TEST_F(HouseAdsTest, AdsStayAboveSceneChangesAndTheCloseOutlivesTheScene) {
 TEST_F(HouseAdsTest, TheAdManagerRunsOnHouseAds) {
   MyAdsManager::resetForTests();
   test::Harness h;
-  auto owned = std::make_unique<HouseAds>(h.rt->http, server.url("/"));
+  auto owned = std::make_unique<HouseAds>(h.rt->http, server.url("/"), onScreen());
   HouseAds& ads = *owned;
   h.rt->setAds(std::move(owned));
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <algorithm>
+#include <string>
+#include <utility>
 
 #include "app/SceneFiles.h"
 #include "main/GameIdentity.h"
@@ -61,14 +63,26 @@ TEST_F(MyAdsManagerTest, SetsUpOnceAndEveryManagerHidesTheBannerInItsFirstFrame)
   EXPECT_FALSE(ads->bannerVisible());
 }
 
+/// The publisher's 16 digits and the unit's 10 of an identifier of the form "ca-app-pub-P/U"; empty when
+/// it is not of that form.
+std::pair<std::string, std::string> unitParts(const std::string& id) {
+  const std::string prefix = "ca-app-pub-";
+  auto digits = [](const std::string& s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (id.size() != prefix.size() + 16 + 1 + 10 || id.rfind(prefix, 0) != 0 || id[prefix.size() + 16] != '/') return {};
+  std::string publisher = id.substr(prefix.size(), 16), unit = id.substr(prefix.size() + 17);
+  if (!digits(publisher) || !digits(unit)) return {};
+  return {publisher, unit};
+}
+
 TEST_F(MyAdsManagerTest, UnitIdentifiersHaveTheNetworksForm) {
-  const std::regex form("ca-app-pub-([0-9]{16})/([0-9]{10})");
-  std::smatch banner, inter;
   const std::string b = MyAdsManager::kDefaultBannerId, i = MyAdsManager::kDefaultInterstitialId;
-  ASSERT_TRUE(std::regex_match(b, banner, form));
-  ASSERT_TRUE(std::regex_match(i, inter, form));
-  EXPECT_EQ(banner[1], inter[1]);
-  EXPECT_NE(banner[2], inter[2]);
+  const auto banner = unitParts(b), inter = unitParts(i);
+  ASSERT_FALSE(banner.first.empty()) << b;
+  ASSERT_FALSE(inter.first.empty()) << i;
+  EXPECT_EQ(banner.first, inter.first);
+  EXPECT_NE(banner.second, inter.second);
   // The game's configuration starts from the same values the fields start with.
   const game::GameIdentity id;
   EXPECT_EQ(id.bannerId, b);

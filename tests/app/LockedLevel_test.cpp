@@ -18,7 +18,7 @@ struct LockedLevelTest : ::testing::Test {
   }
   size_t notYetPlays() {
     size_t count = 0;
-    for (auto& p : h.audio.plays())
+    for (auto& p : h.sounds.plays())
       if (p.clip.find("not_yet") != std::string::npos) ++count;
     return count;
   }

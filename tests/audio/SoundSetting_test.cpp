@@ -53,13 +53,13 @@ TEST_F(SoundSettingTest, OffClicksOnceThenSilencesOnRestartsTheMusicWithoutAClic
   load();
   music()->play();
   h.step(30);
-  h.audio.clearPlays();
+  h.sounds.clear();
   tap();
   EXPECT_EQ(h.prefs.getInt("IsSound"), 1);
   EXPECT_EQ(picture(), toggle->sprite_nomusic);
   EXPECT_EQ(h.playsOn("Click").size(), 1u);
   EXPECT_FALSE(music()->isPlaying());
-  h.audio.clearPlays();
+  h.sounds.clear();
   tap();
   EXPECT_EQ(h.prefs.getInt("IsSound"), 0);
   EXPECT_EQ(picture(), toggle->sprite_music);
@@ -98,7 +98,7 @@ TEST_F(SoundSettingTest, AnEffectAlreadyPlayingGoesOnAndLaterEffectsAreSilent) {
   tap();
   EXPECT_TRUE(source->isPlaying());
   source->stop();
-  h.audio.clearPlays();
+  h.sounds.clear();
   effects->PlayAudioFinishAction();
   effects->PlayAudioXanuoc();
   EXPECT_TRUE(h.playsOn("BGScreen").empty());

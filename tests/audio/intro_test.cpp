@@ -14,12 +14,12 @@ TEST_P(IntroTest, PlaysOneAndAHalfSecondsAfterTheSceneStartsWhateverTheSoundSett
   h.loadJson(R"({"objects": [{"name": "Voice", "components": [
       {"type": "AudioSource", "clip": "sounds/tap.wav"}, {"type": "intro"}]}]})");
   h.step();
-  ASSERT_EQ(h.audio.plays().size(), 1u);
-  EXPECT_EQ(h.audio.plays()[0].object, "Voice");
-  EXPECT_EQ(h.audio.plays()[0].clip, "tap");
-  EXPECT_FLOAT_EQ(h.audio.plays()[0].delay, 1.5f);
+  ASSERT_EQ(h.sounds.plays().size(), 1u);
+  EXPECT_EQ(h.sounds.plays()[0].object, "Voice");
+  EXPECT_EQ(h.sounds.plays()[0].clip, "tap");
+  EXPECT_FLOAT_EQ(h.sounds.plays()[0].delay, 1.5f);
   h.run(2);
-  EXPECT_EQ(h.audio.plays().size(), 1u);
+  EXPECT_EQ(h.sounds.plays().size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sound, IntroTest, ::testing::Values(0, 1));

@@ -196,6 +196,8 @@ TEST(Format, NumbersInLogLines) {
   EXPECT_EQ(formatNumber(0.4), "0.4");
   EXPECT_EQ(formatNumber(-0.0), "0");
   EXPECT_EQ(formatNumber(99.5f), "99.5");
+  EXPECT_EQ(formatNumber(1e7), "1E+07");
+  EXPECT_EQ(formatNumber(-2.5e-9), "-2.5E-09");
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ TEST_F(HelpAction5Test, ATouchMarksTheSpotAtOnceAndTheTaskCompletesInTheFrameOfT
   EXPECT_NE(h.find("Tool")->get<HelpAction5>(), nullptr);
 
   // A handled spot counts no more: touching it again changes nothing.
-  h.audio.clearPlays();
+  h.sounds.clear();
   h.find("Tool")->setWorldPosition({0, 0, 0});
   h.find("Tool")->get<eng::Collider2D>()->setEnabled(true);
   h.step(120, 0.02f);

@@ -66,7 +66,7 @@ TEST_P(HintPathTest, CompletesOnceWhenTheLastSpotGoesAndNotWhilePaused) {
   for (bool screen : {true, false}) {
     SCOPED_TRACE(screen ? "with BGScreen" : "without BGScreen");
     eng::Log::clear();
-    h.audio.clearPlays();
+    h.sounds.clear();
     // The first spot is under the tool; the second, far off, keeps the task from completing.
     h.loadJson(test::hintScene(kind(), {{spot(1)}, {spot(2), -3, 2}}, R"(["Hint1", "Hint2"])", screen));
     h.step(30, 0.02f);

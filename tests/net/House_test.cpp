@@ -4,9 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -15,14 +15,25 @@ namespace fs = std::filesystem;
 
 const fs::path kRoot = fs::path(GAME_TEST_DIR).parent_path();
 
+/// The project headers a file includes: the names of its `#include "..."` lines.
 std::vector<std::string> includesOf(const fs::path& file) {
-  static const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
   std::vector<std::string> out;
   std::ifstream in(file);
-  std::string line;
-  std::smatch m;
-  while (std::getline(in, line)) {
-    if (std::regex_search(line, m, include)) out.push_back(m[1]);
+  for (std::string line; std::getline(in, line);) {
+    std::string_view v(line);
+    auto skipSpaces = [&] {
+      while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
+    };
+    skipSpaces();
+    if (!v.starts_with('#')) continue;
+    v.remove_prefix(1);
+    skipSpaces();
+    if (!v.starts_with("include")) continue;
+    v.remove_prefix(7);
+    skipSpaces();
+    if (!v.starts_with('"')) continue;
+    v.remove_prefix(1);
+    if (size_t end = v.find('"'); end != std::string_view::npos) out.emplace_back(v.substr(0, end));
   }
   return out;
 }

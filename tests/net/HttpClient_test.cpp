@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "net/NetTestSupport.h"
+#include "platform/core/Log.h"
 #include "platform/core/Task.h"
 #include "tools/dev-server/DevServer.h"
 
@@ -38,6 +39,17 @@ class Served : public ::testing::Test {
     });
     std::string png = nettest::readFile(*dir / "good.png");
     nettest::writeFile(*dir / "broken.png", png.substr(0, 60));
+    // Whole files whose data the decoder refuses: they fail on the worker, not in the check before it.
+    std::string damaged = png;
+    damaged[damaged.find("IDAT") + 4] ^= 0x55;
+    nettest::writeFile(*dir / "damaged.png", damaged);
+    std::string jpg = nettest::readFile(*dir / "good.jpg");
+    jpg[jpg.find("\xff\xc0") + 4] = 7;  // a sample precision no decoder takes
+    nettest::writeFile(*dir / "damaged.jpg", jpg);
+    // The largest picture the limits let through (16 MiB decoded), a few kilobytes on the wire.
+    nettest::writePicture(*dir / "big.png", 2048, 2048, Encoding::Png, [](int, int y) {
+      return eng::Rgba8{static_cast<uint8_t>(y), 0, 0, 255};
+    });
     server = new devsrv::DevServer(dir->path());
     ASSERT_TRUE(server->start()) << server->error();
   }
@@ -171,6 +183,8 @@ const PictureCase kPictureCases[] = {
   {"TooManyBytes",  "/noise.png",   kFewBytes,      "picture file too large",                      0,  0,  false},
   {"NotAPicture",   "/hello.txt",   kDefaultLimits, "not a PNG or JPEG picture",                   0,  0,  false},
   {"DoesNotDecode", "/broken.png",  kDefaultLimits, "picture does not decode",                     0,  0,  false},
+  {"DamagedPng",    "/damaged.png", kDefaultLimits, "picture does not decode",                     0,  0,  false},
+  {"DamagedJpeg",   "/damaged.jpg", kDefaultLimits, "picture does not decode",                     0,  0,  false},
   {"Missing",       "/missing.png", kDefaultLimits, "HTTP status 404",                             0,  0,  false},
 };
 // clang-format on
@@ -206,6 +220,38 @@ TEST_P(PictureRequest, GivesATextureOrAnError) {
 
 INSTANTIATE_TEST_SUITE_P(Answers, PictureRequest, ::testing::ValuesIn(kPictureCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Served, DecodedPicturesStayWithinOneMemoryBudget) {
+  // Three of the largest pictures fill the budget; the fourth is refused until one of them is let go.
+  eng::Log::setCapture(true);
+  eng::Log::clear();
+  std::vector<HttpRequestPtr> held;
+  for (int i = 0; i < 3; ++i) {
+    held.push_back(http.getPicture(url("/big.png?" + std::to_string(i))));
+    ASSERT_TRUE(nettest::pollUntilDone(http, held.back()));
+    ASSERT_TRUE(held.back()->ok()) << held.back()->error();
+  }
+  HttpRequestPtr fourth = http.getPicture(url("/big.png?3"));
+  ASSERT_TRUE(nettest::pollUntilDone(http, fourth));
+  EXPECT_EQ(fourth->error(), "pictures in memory over their budget (2048x2048 needs 16 MiB, 48 MiB of 48 MiB in use)");
+  EXPECT_EQ(eng::Log::count("net: picture " + url("/big.png?3") + " refused: " + fourth->error()), 1);
+  // A small picture does not fit either while the budget is full.
+  HttpRequestPtr small = http.getPicture(url("/good.png"));
+  ASSERT_TRUE(nettest::pollUntilDone(http, small));
+  EXPECT_FALSE(small->ok());
+
+  // The texture is what holds the memory: a copy kept past its request still counts.
+  eng::TexturePtr kept = held[0]->texture();
+  held.erase(held.begin());
+  HttpRequestPtr again = http.getPicture(url("/good.png"));
+  ASSERT_TRUE(nettest::pollUntilDone(http, again));
+  EXPECT_FALSE(again->ok());
+  kept.reset();
+  again = http.getPicture(url("/big.png?4"));
+  ASSERT_TRUE(nettest::pollUntilDone(http, again));
+  EXPECT_TRUE(again->ok()) << again->error();
+  eng::Log::setCapture(false);
+}
 
 // ---- addresses refused before any transfer ----
 

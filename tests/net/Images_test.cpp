@@ -148,6 +148,41 @@ TEST_F(Images, BadBytesAreErrorsNotCrashes) {
   EXPECT_FALSE(eng::decodePicture(nullptr, 0).ok());
 }
 
+/// A JPEG of `scans` scans: the picture's own bytes, then empty scans before its end.
+std::string jpegOfScans(std::string jpeg, int scans) {
+  jpeg.resize(jpeg.size() - 2);  // its end marker
+  for (int i = 1; i < scans; ++i) jpeg += std::string("\xff\xda\x00\x08\x01\x01\x00\x00\x3f\x00\x00", 11);
+  return jpeg + "\xff\xd9";
+}
+
+TEST_F(Images, RefusesWhatTheDecoderCannotFinish) {
+  using nettest::hostile::pngChunk;
+  const std::string sig("\x89PNG\r\n\x1a\n", 8);
+  const std::string ihdr = pngChunk("IHDR", std::string("\0\0\0\4\0\0\0\1\x08\x06\0\0\0", 13));
+  const std::string png = picture(16, 16, Encoding::Png);
+  const std::string jpg = picture(16, 16, Encoding::Jpeg);
+  const std::pair<std::string, const char*> cases[] = {
+      // Every chunk fits, and then the data ends: SDL_image's reader read on past the end for good.
+      {std::string("\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x04\x00\x00\x00\x01"
+                   "\x02\x03\x00\x00\x00\x84\x52\xe7\x5e\x00\x00\x00\x0c\x50\x4c\x54\x45\xff\x00\x00\x00\xff\x00\x00"
+                   "\x00\xff\xff\xff\xff\xfb\x00\x60\xf6\x00\x00\x00\x02\x74\x52\x4e\x53\x00\x80\x9b\x42\x60\x82",
+                   71),
+       "picture does not decode (PNG without its end chunk)"},
+      {sig + ihdr + pngChunk("gAMA", std::string("\0\0\xb1\x8f", 4)),
+       "picture does not decode (PNG without its end chunk)"},
+      {png.substr(0, png.size() - 12), "picture does not decode (PNG without its end chunk)"},
+      {sig + ihdr + pngChunk("IEND", ""), "picture does not decode (PNG without image data)"},
+      {jpegOfScans(jpg, 501), "picture does not decode (JPEG of 501 scans, limit 500)"},
+  };
+  for (const auto& [bytes, error] : cases) {
+    EXPECT_EQ(eng::checkPicture(bytes.data(), bytes.size()), error) << bytes.size() << " bytes";
+  }
+  // What is within the limits still decodes.
+  const std::string scans = jpegOfScans(jpg, 500);
+  EXPECT_EQ(eng::checkPicture(scans.data(), scans.size()), "");
+  EXPECT_TRUE(eng::decodePicture(png.data(), png.size()).ok());
+}
+
 TEST_F(Images, OnlyTheSniffedFormatsDecoderSeesTheBytes) {
   // JPEG signature and a frame header, then an SVG: no JPEG decoder takes it, and before the fix
   // SDL_image handed it on to its SVG reader, which rasterised it at the size the SVG declares.

@@ -537,6 +537,235 @@ INSTANTIATE_TEST_SUITE_P(
                                    }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// ---- What a read-only run leaves behind ----------------------------------------------------------------
+
+/// Gives `dir` to the user asUnprivileged() runs as, so that it owns the store's folder there as a player does.
+void handToUnprivileged(const fs::path& dir) {
+  if (geteuid() == 0 && chown(dir.c_str(), 65534, 65534) != 0) throw std::runtime_error("chown failed");
+}
+
+constexpr fs::perms kReadOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+constexpr fs::perms kWritable = kReadOnly | fs::perms::owner_write;
+
+/// What the store files in `dir` are: names and owner-write bits, for the result line of a child.
+std::string listing(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    bool writable = (fs::status(e.path()).permissions() & fs::perms::owner_write) != fs::perms::none;
+    names.insert(e.path().filename().string() + (writable ? "" : "(ro)"));
+  }
+  std::string out;
+  for (const auto& n : names) out += (out.empty() ? "" : " ") + n;
+  return out;
+}
+
+/// Opens the store, writes `key`, and says what it read and whether it saved.
+std::string runOnce(const fs::path& dir, const std::string& key) {
+  Log::clear();
+  SqlitePrefStore store(dir);
+  std::string r = std::to_string(store.getInt("UnlockLevel1")) + std::to_string(store.getInt("UnlockLevel2"));
+  store.setInt(key, 1);
+  r += store.inMemory() ? " memory" : " file";
+  for (const auto& line : Log::lines()) r += " | " + line;
+  return r;
+}
+
+TEST_F(SqlitePrefStoreTest, AReadOnlyRunLeavesNothingThatStopsTheNextRunSaving) {
+  // A player's file made read-only for one run and writable again: the next run saves as before.
+  handToUnprivileged(dir_);
+  std::string out = asUnprivileged([&] {
+    std::string r;
+    { SqlitePrefStore store(dir_); store.setInt("UnlockLevel1", 1); }
+    fs::permissions(dir_ / SqlitePrefStore::kFileName, kReadOnly);
+    r += runOnce(dir_, "Scene") + "\n";
+    r += listing(dir_) + "\n";
+    fs::permissions(dir_ / SqlitePrefStore::kFileName, kWritable);
+    r += runOnce(dir_, "UnlockLevel2") + "\n";
+    r += runOnce(dir_, "Scene") + "\n";
+    return r;
+  });
+  std::istringstream lines(out);
+  std::string readOnlyRun, left, writableRun, nextRun;
+  std::getline(lines, readOnlyRun);
+  std::getline(lines, left);
+  std::getline(lines, writableRun);
+  std::getline(lines, nextRun);
+  EXPECT_EQ(readOnlyRun.substr(0, 9), "10 memory") << out;
+  EXPECT_EQ(left, "prefs.db(ro)") << "the read-only run made nothing beside the file: " << out;
+  EXPECT_EQ(writableRun, "10 file") << out;
+  EXPECT_EQ(nextRun, "11 file") << out;
+}
+
+struct LeftoverCase {
+  const char* name;
+  // Leaves a store with UnlockLevel1=1 in `dir` (owned by the running user) and the leftovers beside it.
+  std::function<void(const fs::path& dir)> prepare;
+};
+void PrintTo(const LeftoverCase& c, std::ostream* os) { *os << c.name; }
+
+class LeftoverTest : public TempDirTest, public ::testing::WithParamInterface<LeftoverCase> {};
+
+TEST_P(LeftoverTest, AWritableRunMakesItsOwnFilesWritableAgainAndSaves) {
+  handToUnprivileged(dir_);
+  std::string out = asUnprivileged([&] {
+    GetParam().prepare(dir_);
+    std::string r = runOnce(dir_, "UnlockLevel2") + "\n";
+    r += runOnce(dir_, "Scene") + "\n";
+    return r + listing(dir_);
+  });
+  std::istringstream lines(out);
+  std::string first, second, left;
+  std::getline(lines, first);
+  std::getline(lines, second);
+  std::getline(lines, left);
+  EXPECT_EQ(first.substr(0, 7), "10 file") << out;
+  EXPECT_NE(first.find("writable again"), std::string::npos) << "said once: " << out;
+  EXPECT_EQ(second, "11 file") << out;
+  EXPECT_EQ(left.find("(ro)"), std::string::npos) << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, LeftoverTest,
+    ::testing::Values(
+        LeftoverCase{"WhatSqliteLeavesAfterReadingAReadOnlyFile",
+                     [](const fs::path& dir) {
+                       { SqlitePrefStore store(dir); store.setInt("UnlockLevel1", 1); }
+                       // An earlier version read the read-only file like this, and SQLite made its log and
+                       // index beside it with the file's own mode.
+                       const fs::path file = dir / SqlitePrefStore::kFileName;
+                       fs::permissions(file, kReadOnly);
+                       sqlite3* db = nullptr;
+                       sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+                       sqlite3_exec(db, "SELECT count(*) FROM prefs", nullptr, nullptr, nullptr);
+                       sqlite3_close(db);
+                       fs::permissions(file, kWritable);
+                     }},
+        LeftoverCase{"ALogHoldingTheLastWritesLeftReadOnly",
+                     [](const fs::path& dir) {
+                       // Copied while the store was open: its last write is only in the log.
+                       fs::path live = dir / "live";
+                       fs::create_directories(live);
+                       SqlitePrefStore store(live);
+                       store.setInt("UnlockLevel1", 1);
+                       for (const auto& e : fs::directory_iterator(live)) {
+                         fs::copy_file(e.path(), dir / e.path().filename());
+                         if (e.path().filename() != SqlitePrefStore::kFileName)
+                           fs::permissions(dir / e.path().filename(), kReadOnly);
+                       }
+                       fs::remove_all(live);
+                     }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- A full disk ------------------------------------------------------------------------------------------
+
+/// SQLite's own file layer with the disk taken away: every call goes to the real files in the temporary folder,
+/// except the one a full disk fails, which fails as the kernel makes it fail (ENOSPC).
+class FullDisk {
+ public:
+  enum class Fails { Write, Index };
+
+  explicit FullDisk(Fails fails) {
+    fails_ = fails;
+    real_ = sqlite3_vfs_find(nullptr);
+    vfs_ = *real_;
+    vfs_.zName = "full-disk";
+    vfs_.szOsFile = static_cast<int>(sizeof(File)) + real_->szOsFile;
+    vfs_.xOpen = &open;
+    vfs_.xGetLastError = [](sqlite3_vfs*, int, char*) { return ENOSPC; };
+    methods_ = {};
+    methods_.iVersion = 2;  // no memory-mapped reads
+    methods_.xClose = [](sqlite3_file* f) {
+      int rc = realOf(f)->pMethods->xClose(realOf(f));
+      f->pMethods = nullptr;
+      return rc;
+    };
+    methods_.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 at) {
+      return realOf(f)->pMethods->xRead(realOf(f), b, n, at);
+    };
+    methods_.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 at) {
+      // What SQLite's own layer answers when write() says ENOSPC.
+      if (fails_ == Fails::Write) return SQLITE_FULL;
+      return realOf(f)->pMethods->xWrite(realOf(f), b, n, at);
+    };
+    methods_.xTruncate = [](sqlite3_file* f, sqlite3_int64 n) { return realOf(f)->pMethods->xTruncate(realOf(f), n); };
+    methods_.xSync = [](sqlite3_file* f, int flags) { return realOf(f)->pMethods->xSync(realOf(f), flags); };
+    methods_.xFileSize = [](sqlite3_file* f, sqlite3_int64* n) { return realOf(f)->pMethods->xFileSize(realOf(f), n); };
+    methods_.xLock = [](sqlite3_file* f, int l) { return realOf(f)->pMethods->xLock(realOf(f), l); };
+    methods_.xUnlock = [](sqlite3_file* f, int l) { return realOf(f)->pMethods->xUnlock(realOf(f), l); };
+    methods_.xCheckReservedLock = [](sqlite3_file* f, int* out) {
+      return realOf(f)->pMethods->xCheckReservedLock(realOf(f), out);
+    };
+    methods_.xFileControl = [](sqlite3_file* f, int op, void* arg) {
+      return realOf(f)->pMethods->xFileControl(realOf(f), op, arg);
+    };
+    methods_.xSectorSize = [](sqlite3_file* f) { return realOf(f)->pMethods->xSectorSize(realOf(f)); };
+    methods_.xDeviceCharacteristics = [](sqlite3_file* f) {
+      return realOf(f)->pMethods->xDeviceCharacteristics(realOf(f));
+    };
+    methods_.xShmMap = [](sqlite3_file* f, int region, int size, int extend, void volatile** out) {
+      // What a real 40 KiB tmpfs gave a store's first open: the log's index cannot grow.
+      if (fails_ == Fails::Index && extend) return SQLITE_IOERR_SHMSIZE;
+      return realOf(f)->pMethods->xShmMap(realOf(f), region, size, extend, out);
+    };
+    methods_.xShmLock = [](sqlite3_file* f, int at, int n, int flags) {
+      return realOf(f)->pMethods->xShmLock(realOf(f), at, n, flags);
+    };
+    methods_.xShmBarrier = [](sqlite3_file* f) { realOf(f)->pMethods->xShmBarrier(realOf(f)); };
+    methods_.xShmUnmap = [](sqlite3_file* f, int del) { return realOf(f)->pMethods->xShmUnmap(realOf(f), del); };
+    sqlite3_vfs_register(&vfs_, 1);
+  }
+  ~FullDisk() { sqlite3_vfs_unregister(&vfs_); }
+  FullDisk(const FullDisk&) = delete;
+  FullDisk& operator=(const FullDisk&) = delete;
+
+ private:
+  struct File {
+    sqlite3_file base;
+  };
+  static sqlite3_file* realOf(sqlite3_file* f) { return reinterpret_cast<sqlite3_file*>(reinterpret_cast<File*>(f) + 1); }
+  static int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
+    int rc = real_->xOpen(real_, name, realOf(f), flags, outFlags);
+    f->pMethods = realOf(f)->pMethods ? &methods_ : nullptr;
+    return rc;
+  }
+
+  static inline Fails fails_;
+  static inline sqlite3_vfs* real_ = nullptr;
+  static inline sqlite3_vfs vfs_{};
+  static inline sqlite3_io_methods methods_{};
+};
+
+class FullDiskTest : public TempDirTest, public ::testing::WithParamInterface<FullDisk::Fails> {};
+
+TEST_P(FullDiskTest, SaysTheDiskIsFullAndLosesNothing) {
+  { SqlitePrefStore store(dir_); store.setInt("UnlockLevel1", 1); }
+  {
+    FullDisk full(GetParam());
+    SqlitePrefStore store(dir_);
+    store.setInt("UnlockLevel2", 1);
+    EXPECT_EQ(store.getInt("UnlockLevel1"), 1);
+    EXPECT_EQ(store.getInt("UnlockLevel2"), 1) << "kept for the run";
+    ASSERT_EQ(Log::lines().size(), 1u) << testing::PrintToString(Log::lines());
+    EXPECT_NE(Log::lines()[0].find("(the disk is full)"), std::string::npos) << Log::lines()[0];
+  }
+  SqlitePrefStore reopened(dir_);
+  EXPECT_EQ(reopened.getInt("UnlockLevel1"), 1);
+  EXPECT_FALSE(reopened.inMemory());
+  EXPECT_TRUE(asideFiles(dir_).empty());
+}
+
+std::string failsName(const ::testing::TestParamInfo<FullDisk::Fails>& info) {
+  switch (info.param) {
+    case FullDisk::Fails::Write: return "WriteFails";
+    case FullDisk::Fails::Index: return "IndexCannotGrow";
+  }
+  return "";
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, FullDiskTest,
+                         ::testing::Values(FullDisk::Fails::Write, FullDisk::Fails::Index),
+                         failsName);
+
 // ---- A writer killed mid-way -----------------------------------------------------------------------------
 
 TEST_F(SqlitePrefStoreTest, WriterKilledMidWayLosesNoCompletedWrite) {

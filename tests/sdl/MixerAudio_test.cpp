@@ -1,13 +1,34 @@
-// Audio sources on SDL_mixer with the dummy driver: channels, delays, the global pause, plays kept.
+// Audio sources on SDL_mixer with the dummy driver: channels, delays, the global pause, plays told to a listener.
 #include "platform/sdl/MixerAudio.h"
 
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <set>
 
 #include "platform/sdl/Session.h"
 #include "support/Harness.h"
+
+// Every allocation of this test program is counted, so that a test can see that something keeps nothing.
+namespace {
+std::atomic<long> gAllocations{0};
+}  // namespace
+void* operator new(size_t n) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new(size_t n, const std::nothrow_t&) noexcept {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(n ? n : 1);
+}
+// Not inlined: where GCC inlines free() into a delete of a new, it takes the pair for a mismatch.
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 using namespace eng;
 using eng::sdl::MixerAudio;
@@ -43,6 +64,7 @@ class MixerAudioTest : public ::testing::Test {
 
   sdl::Session session{{.headless = true, .video = false, .audio = true}};
   MixerAudio mixer;
+  test::PlayLog heard{mixer};
   test::Harness h;
 };
 
@@ -60,7 +82,7 @@ TEST_F(MixerAudioTest, ClipsLoadWithTheirLengthAndBadFilesAreErrors) {
   EXPECT_FALSE(err.empty());
 }
 
-TEST_F(MixerAudioTest, EachSourcePlaysOnItsOwnChannelAndEveryPlayIsKept) {
+TEST_F(MixerAudioTest, EachSourcePlaysOnItsOwnChannelAndEveryPlayIsTold) {
   h.step();
   src("Praise").play();
   src("Music").play();
@@ -71,13 +93,28 @@ TEST_F(MixerAudioTest, EachSourcePlaysOnItsOwnChannelAndEveryPlayIsKept) {
   EXPECT_TRUE(mixing("Music"));
   EXPECT_EQ(Mix_Volume(channel("Music"), -1), MIX_MAX_VOLUME / 2);
 
-  ASSERT_EQ(mixer.plays().size(), 2u);
-  EXPECT_EQ(mixer.plays()[0].object, "Praise");
-  EXPECT_EQ(mixer.plays()[0].clip, "praise1");
-  EXPECT_FALSE(mixer.plays()[0].loop);
-  EXPECT_EQ(mixer.plays()[1].clip, "music_loop");
-  EXPECT_TRUE(mixer.plays()[1].loop);
-  EXPECT_NEAR(mixer.plays()[1].unscaledTime, 1.0 / 60, 1e-6);
+  ASSERT_EQ(heard.plays().size(), 2u);
+  EXPECT_EQ(heard.plays()[0].object, "Praise");
+  EXPECT_EQ(heard.plays()[0].clip, "praise1");
+  EXPECT_FALSE(heard.plays()[0].loop);
+  EXPECT_EQ(heard.plays()[1].clip, "music_loop");
+  EXPECT_TRUE(heard.plays()[1].loop);
+  EXPECT_NEAR(heard.plays()[1].unscaledTime, 1.0 / 60, 1e-6);
+}
+
+TEST_F(MixerAudioTest, PlaysKeepNothingWhenNoOneListens) {
+  // As the game runs: nothing listens, so a long session's sounds cost no memory on either backend.
+  eng::sdl::MixerAudio* backends[] = {&mixer, nullptr};
+  for (eng::sdl::MixerAudio* backend : backends) {
+    h.world.setAudio(backend);
+    h.world.audio().setPlayListener(nullptr);
+    src("Praise").play();  // the source's first play makes its voice and channel
+    h.step();
+    AudioSource& praise = src("Praise");
+    const long before = gAllocations.load();
+    for (int i = 0; i < 1000; ++i) praise.play();
+    EXPECT_EQ(gAllocations.load() - before, 0) << (backend ? "mixer" : "silent audio");
+  }
 }
 
 TEST_F(MixerAudioTest, IsPlayingLastsTheClipAndALoopUntilStopped) {
@@ -105,8 +142,8 @@ TEST_F(MixerAudioTest, ADelayedPlayCountsAsPlayingAndStartsWhenItsDelayEnds) {
   EXPECT_TRUE(src("Success").isPlaying());
   EXPECT_FALSE(mixer.started(src("Success")));
   EXPECT_FALSE(mixing("Success"));
-  ASSERT_EQ(mixer.plays().size(), 1u);
-  EXPECT_FLOAT_EQ(mixer.plays()[0].delay, 0.5f);
+  ASSERT_EQ(heard.plays().size(), 1u);
+  EXPECT_FLOAT_EQ(heard.plays()[0].delay, 0.5f);
   h.run(0.45f);
   EXPECT_FALSE(mixer.started(src("Success")));
   h.run(0.1f);
@@ -239,9 +276,9 @@ TEST_F(MixerAudioTest, AButtonOnTheDemoScenePlaysItsSound) {
   h.load("Demo");
   h.step();
   h.tap({4.3f, 2.3f});  // the sound button of the control layer
-  ASSERT_FALSE(mixer.plays().empty());
-  EXPECT_EQ(mixer.plays().back().object, "Speaker");
-  EXPECT_EQ(mixer.plays().back().clip, "tap");
+  ASSERT_FALSE(heard.plays().empty());
+  EXPECT_EQ(heard.plays().back().object, "Speaker");
+  EXPECT_EQ(heard.plays().back().clip, "tap");
   EXPECT_TRUE(src("Speaker").isPlaying());
 }
 

@@ -34,7 +34,7 @@ Harness::Harness(std::vector<std::string> systemLanguages)
       assets(rt->assets),
       prefs(*rt->prefs),
       device(rt->device),
-      audio(rt->world.recordingAudio()) {
+      sounds(rt->world.silentAudio()) {
   eng::Log::setEcho(false);
   eng::Log::setCapture(true);
   eng::Log::clear();
@@ -42,6 +42,7 @@ Harness::Harness(std::vector<std::string> systemLanguages)
 }
 
 Harness::~Harness() {
+  sounds.stop();  // the world's silent audio goes with the runtime
   rt.reset();
   std::error_code ec;
   std::filesystem::remove_all(temp, ec);
@@ -93,7 +94,7 @@ std::vector<std::string> Harness::tryLoadJson(const std::string& text, const std
 
 std::vector<std::string> Harness::playsOn(const std::string& object) const {
   std::vector<std::string> r;
-  for (auto& p : audio.plays())
+  for (auto& p : sounds.plays())
     if (p.object == object) r.push_back(p.clip);
   return r;
 }

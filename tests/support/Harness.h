@@ -8,6 +8,7 @@
 #include "main/Runtime.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "support/PlayLog.h"
 
 namespace test {
 
@@ -26,7 +27,8 @@ class Harness {
   eng::FileAssetStore& assets;
   eng::PrefStore& prefs;
   eng::GameDevice& device;
-  eng::RecordingAudio& audio;
+  /// Every play of the world's own silent audio.
+  PlayLog sounds;
 
   /// Steps frames of a fixed dt (1/60 s unless given).
   void step(int frames = 1, float dt = 1.0f / 60.0f);

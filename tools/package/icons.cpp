@@ -6,10 +6,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -24,21 +24,51 @@ constexpr int kSide = 256;    // the SVG icon's own size
 constexpr int kPuppy = 216;   // the art's longer side on the tile
 constexpr int kSizes[] = {48, 64, 128, 256};
 
+/// Where the <svg> start tag begins and ends (one past its '>'); false when there is none.
+bool svgStartTag(const std::string& art, size_t& begin, size_t& end) {
+  for (size_t at = art.find("<svg"); at != std::string::npos; at = art.find("<svg", at + 4)) {
+    const char next = at + 4 < art.size() ? art[at + 4] : '\0';
+    if (std::isalnum(static_cast<unsigned char>(next)) || next == '_') continue;  // <svgfoo>
+    const size_t close = art.find('>', at);
+    if (close == std::string::npos) return false;
+    begin = at;
+    end = close + 1;
+    return true;
+  }
+  return false;
+}
+
+/// The four numbers of the view box of an <svg> start tag; false when it has none.
+bool viewBoxOf(const std::string& tag, double (&box)[4]) {
+  const std::string key = "viewBox=\"";
+  const size_t from = tag.find(key);
+  if (from == std::string::npos) return false;
+  const size_t to = tag.find('"', from + key.size());
+  if (to == std::string::npos) return false;
+  std::string list = tag.substr(from + key.size(), to - from - key.size());
+  for (char& c : list) c = c == ',' ? ' ' : c;
+  std::istringstream in(list);
+  for (double& v : box) {
+    if (!(in >> v)) return false;
+  }
+  std::string rest;
+  return !(in >> rest);
+}
+
 /// The tile with the art's drawing inside it, or an error text.
 std::string iconSvg(const std::string& art, std::string& error) {
-  std::smatch root;
-  if (!std::regex_search(art, root, std::regex("<svg\\b[^>]*>"))) {
+  size_t tagBegin = 0, begin = 0;
+  if (!svgStartTag(art, tagBegin, begin)) {
     error = "no <svg> element";
     return {};
   }
-  std::smatch box;
-  const std::string tag = root.str();
-  if (!std::regex_search(tag, box, std::regex("viewBox=\"\\s*([-0-9.]+)[ ,]+([-0-9.]+)[ ,]+([0-9.]+)[ ,]+([0-9.]+)\\s*\""))) {
+  double box[4];
+  if (!viewBoxOf(art.substr(tagBegin, begin - tagBegin), box)) {
     error = "the <svg> element has no view box";
     return {};
   }
-  const double x = std::stod(box[1]), y = std::stod(box[2]), w = std::stod(box[3]), h = std::stod(box[4]);
-  const size_t begin = root.position() + root.length(), end = art.rfind("</svg>");
+  const double x = box[0], y = box[1], w = box[2], h = box[3];
+  const size_t end = art.rfind("</svg>");
   if (w <= 0 || h <= 0 || end == std::string::npos || end < begin) {
     error = "the <svg> element is empty or not closed";
     return {};
