@@ -60,7 +60,7 @@ TEST_P(LevelHelp, OnTheSuccessDisplayThePuppyStillGigglesAndBounces) {
   const eng::Vec2 at = hints::pictureBox(*pics.front()).centre();
   const eng::Vec3 rest = wrap->localPosition();
   for (int poke = 0; poke < 3; ++poke) {
-    h.audio.clearPlays();
+    h.sounds.clear();
     h.press(at);
     h.step();
     h.release();

@@ -151,11 +151,17 @@ struct Press {
 };
 
 /// Watches one run from `fromTime` on: presses in play, changes of what is drawn, sounds started.
-class Watch {
+class Watch : public eng::PlayListener {
  public:
   explicit Watch(double fromTime) : from_(fromTime) {}
+  void played(const eng::PlayRecord&) override { ++plays_; }
 
   void frame(eng::World& w, bool held) {
+    // Told of every play from the run's first frame; the run's audio goes with its world, before this.
+    if (!audio_) {
+      audio_ = &w.audio();
+      audio_->setPlayListener(this);
+    }
     if (!scene_.empty() && w.sceneName() != scene_) left_ = true;
     if (scene_.empty()) scene_ = w.sceneName();
     if (left_) return;
@@ -182,9 +188,8 @@ class Watch {
     for (auto& [key, d] : drawn_)
       if (!now.count(key)) change(key);
     drawn_ = std::move(now);
-    const size_t plays = w.recordingAudio().plays().size();
-    const bool sound = plays > plays_;
-    plays_ = plays;
+    const bool sound = plays_ > playsSeen_;
+    playsSeen_ = plays_;
 
     for (Press& p : presses_) {
       if (f < p.frame || f >= p.frame + kWindow) continue;
@@ -209,7 +214,8 @@ class Watch {
   uint64_t last_ = 0, paused_ = 0;
   Snapshot drawn_;
   std::map<uint64_t, uint64_t> lastChange_;
-  size_t plays_ = 0;
+  eng::AudioBackend* audio_ = nullptr;
+  size_t plays_ = 0, playsSeen_ = 0;
   std::vector<Press> presses_;
 };
 
