@@ -30,8 +30,10 @@ std::string GateAsk::what() const {
   switch (kind) {
     case Kind::Link: return "opening " + link;
     case Kind::Message: {
-      const int* n = std::get_if<int>(&arg);
-      return "sending " + method + (n ? " " + std::to_string(*n) : "");
+      // Appended piece by piece: GCC 12's -Wrestrict misreads `"literal" + std::string&&` when optimising.
+      std::string s = "sending " + method;
+      if (const int* n = std::get_if<int>(&arg)) s.append(" ").append(std::to_string(*n));
+      return s;
     }
     case Kind::Corner: return "opening the parents' corner";
     case Kind::PlayOn: return "playing on";
