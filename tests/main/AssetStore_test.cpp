@@ -235,7 +235,8 @@ class AssetStoreText : public ::testing::TestWithParam<LanguageCase> {};
 
 TEST_P(AssetStoreText, ReadsThePlayersLanguageElseEnglish) {
   const LanguageCase& c = GetParam();
-  fs::path root = fs::path(test::makeTempDir()) / "assets";
+  test::TempDir temp;
+  fs::path root = fs::path(temp.path) / "assets";
   for (const auto& folder : c.folders) write(root / "text" / folder / "terms.txt", "Terms in " + folder + "\r\n");
   game::Runtime rt(optionsFor(root));
   rt.assets.languages = c.languages;

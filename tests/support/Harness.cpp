@@ -15,6 +15,13 @@ std::string makeTempDir() {
   return d ? d : "/tmp";
 }
 
+TempDir::TempDir() : path(makeTempDir()) {}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path, ec);
+}
+
 namespace {
 game::RuntimeOptions options(const std::string& temp, std::vector<std::string> languages) {
   game::RuntimeOptions o;

@@ -14,6 +14,15 @@ namespace test {
 
 std::string makeTempDir();
 
+/// A temporary folder that goes, with all it holds, when the test leaves its scope, early returns too.
+struct TempDir {
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  std::string path;
+};
+
 class Harness {
  public:
   /// `systemLanguages` are the system's preferred languages as the voice sees them, so that no test
