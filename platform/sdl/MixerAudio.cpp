@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "platform/core/Log.h"
+#include "platform/sdl/ClipStream.h"
 #include "platform/sdl/QuietAudioErrors.h"
 
 namespace eng::sdl {
@@ -16,8 +17,29 @@ namespace eng::sdl {
 namespace {
 std::atomic<bool> g_open{false};  // SDL_mixer is one global mixer: one backend at a time
 constexpr int kChannelStep = 8;
+// Longer clips play from their file (the bedtime story, the lullaby); shorter ones are decoded once
+// and replayed from memory, as effects and loops want.
+constexpr double kStreamSeconds = 10;
 
-Mix_Chunk* chunkOf(const AudioClipPtr& c) { return c ? static_cast<Mix_Chunk*>(c->backend.get()) : nullptr; }
+/// What a clip's backend holds: its decoded sound, or where in its file a streamed one's samples are.
+struct MixerClip {
+  std::shared_ptr<Mix_Chunk> chunk;
+  std::string file;
+  WavLayout layout;
+  bool streamed() const { return !chunk; }
+};
+
+const MixerClip* mixerClipOf(const AudioClipPtr& c) {
+  return c ? static_cast<const MixerClip*>(c->backend.get()) : nullptr;
+}
+bool hasSound(const AudioClipPtr& c) { return mixerClipOf(c) != nullptr; }
+
+// A streamed play rides on a looping silent chunk; this channel effect replaces what it mixes by the
+// file's sound. SDL_mixer removes the effect (and calls streamDone) when the channel halts.
+void streamEffect(int, void* stream, int len, void* udata) {
+  (*static_cast<std::unique_ptr<ClipStream>*>(udata))->fill(static_cast<uint8_t*>(stream), len);
+}
+void streamDone(int, void* udata) { delete static_cast<std::unique_ptr<ClipStream>*>(udata); }
 
 int mixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 }  // namespace
@@ -42,12 +64,19 @@ MixerAudio::MixerAudio() {
   }
   allocated_ = 0;
   Mix_AllocateChannels(kChannelStep);
+  int freq = 0, channels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&freq, &format, &channels);
+  // A tenth of a second, whatever its content: a streamed play's effect writes over all of it.
+  silentLoop_.assign(static_cast<size_t>(freq / 10) * channels * (SDL_AUDIO_BITSIZE(format) / 8), 0);
+  silentChunk_ = Mix_QuickLoad_RAW(silentLoop_.data(), static_cast<Uint32>(silentLoop_.size()));
   open_ = g_open = true;
 }
 
 MixerAudio::~MixerAudio() {
   if (!open_) return;
   Mix_HaltChannel(-1);
+  if (silentChunk_) Mix_FreeChunk(silentChunk_);
   Mix_CloseAudio();
   Mix_Quit();
   g_open = false;
@@ -59,7 +88,32 @@ AudioClipPtr MixerAudio::loadClip(const std::string& file, std::string& error) {
     error = "cannot load the sound: cannot read " + file;
     return nullptr;
   }
+  WavLayout layout;
+  if (readWavLayout(rw, layout) && layout.seconds() >= kStreamSeconds) {
+    SDL_RWclose(rw);
+    if (!g_open) {
+      error = "audio is not open";
+      return nullptr;
+    }
+    auto m = std::make_shared<MixerClip>();
+    m->file = file;
+    m->layout = layout;
+    auto clip = std::make_shared<AudioClip>();
+    clip->length = static_cast<float>(layout.seconds());
+    clip->backend = m;
+    return clip;
+  }
+  if (SDL_RWseek(rw, 0, RW_SEEK_SET) < 0) {
+    SDL_RWclose(rw);
+    error = "cannot load the sound: cannot read " + file;
+    return nullptr;
+  }
   return decodeChunk(rw, error);
+}
+
+bool MixerAudio::streamed(const AudioClip& clip) {
+  auto* m = static_cast<const MixerClip*>(clip.backend.get());
+  return m && m->streamed();
 }
 
 AudioClipPtr MixerAudio::decodeClip(const std::string& bytes, std::string& error) {
@@ -88,7 +142,9 @@ AudioClipPtr MixerAudio::decodeChunk(SDL_RWops* rw, std::string& error) {
   // The chunk is already in the mixer's format: its byte count gives the length.
   double bytesPerSecond = static_cast<double>(freq) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
   clip->length = bytesPerSecond > 0 ? static_cast<float>(chunk->alen / bytesPerSecond) : 0.0f;
-  clip->backend = std::shared_ptr<Mix_Chunk>(chunk, Mix_FreeChunk);
+  auto m = std::make_shared<MixerClip>();
+  m->chunk = std::shared_ptr<Mix_Chunk>(chunk, Mix_FreeChunk);
+  clip->backend = m;
   return clip;
 }
 
@@ -132,7 +188,7 @@ void MixerAudio::setGroupVolume(Group group, float volume) {
   groupVolume_[static_cast<int>(group)] = std::clamp(volume, 0.0f, 1.0f);
   // At once, also while held: a sound held by the parents' corner comes back at its new volume.
   for (auto& [key, v] : voices_) {
-    if (!v.source || !v.started || v.stopped || !open_ || !chunkOf(v.clip)) continue;
+    if (!v.source || !v.started || v.stopped || !open_ || !hasSound(v.clip)) continue;
     int vol = volumeOf(v);
     if (vol != v.volume) Mix_Volume(channelOf(*key), v.volume = vol);
   }
@@ -141,13 +197,37 @@ void MixerAudio::setGroupVolume(Group group, float volume) {
 void MixerAudio::start(Voice& v, int channel) {
   v.started = true;
   v.startedAt = now_;
-  Mix_Chunk* chunk = chunkOf(v.clip);
-  if (!open_ || !chunk) return;  // a clip without decoded sound still keeps its time
+  const MixerClip* m = mixerClipOf(v.clip);
+  if (!open_ || !m) return;  // a clip without sound of its own still keeps its time
   if (v.source && groupOf_) v.group = groupOf_(*v.source);
   v.volume = volumeOf(v);
   Mix_Volume(channel, v.volume);
-  if (Mix_PlayChannel(channel, chunk, v.loop ? -1 : 0) < 0)
-    Log::line(std::string("Audio: cannot play ") + (v.clip ? v.clip->name : "") + ": " + Mix_GetError());
+  const std::string name = v.clip ? v.clip->name : "";
+  if (!m->streamed()) {
+    if (Mix_PlayChannel(channel, m->chunk.get(), v.loop ? -1 : 0) < 0)
+      Log::line("Audio: cannot play " + name + ": " + Mix_GetError());
+    return;
+  }
+  int freq = 0, channels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&freq, &format, &channels);
+  auto stream = ClipStream::open(m->file, m->layout, v.loop, format, channels, freq);
+  if (!stream) {
+    Log::line("Audio: cannot play " + name + ": cannot read " + m->file);
+    return;
+  }
+  if (!silentChunk_ || Mix_PlayChannel(channel, silentChunk_, -1) < 0) {
+    Log::line("Audio: cannot play " + name + ": " + Mix_GetError());
+    return;
+  }
+  auto* held = new std::unique_ptr<ClipStream>(std::move(stream));
+  if (Mix_RegisterEffect(channel, streamEffect, streamDone, held) == 0) {
+    delete held;
+    Mix_HaltChannel(channel);
+    Log::line("Audio: cannot play " + name + ": " + Mix_GetError());
+    return;
+  }
+  v.streaming = true;
 }
 
 void MixerAudio::play(AudioSource& s, float delay) {
@@ -238,7 +318,12 @@ void MixerAudio::update(double unscaledTime) {
       continue;
     }
     v.heard += now_ - std::max(v.startedAt, now_ - dt);
-    if (open_ && chunkOf(v.clip)) {
+    if (v.streaming && !v.loop && v.heard >= v.clip->length) {
+      // Its silent carrier loops for ever: the play ends when its time is up, as a chunk's would.
+      v.streaming = false;
+      if (open_) Mix_HaltChannel(channelOf(*key));
+    }
+    if (open_ && hasSound(v.clip)) {
       int vol = volumeOf(v);
       if (vol != v.volume) Mix_Volume(channelOf(*key), v.volume = vol);
     }

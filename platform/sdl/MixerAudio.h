@@ -1,5 +1,6 @@
 // Sound output on SDL_mixer: one mixer channel per audio source, delayed plays, the global pause.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -8,6 +9,7 @@
 #include "platform/core/World.h"
 
 struct SDL_RWops;
+struct Mix_Chunk;
 
 namespace eng::sdl {
 
@@ -29,7 +31,10 @@ class MixerAudio : public AudioBackend {
 
   /// A clip from a WAV or OGG file (through SDL's streams, read as it decodes), with its length in
   /// seconds; the decoded sound goes to its `backend`. Needs an open mixer (its output format is the clip's).
+  /// A PCM WAV of 10 s or more is not decoded: each play reads it from the file as it plays.
   static AudioClipPtr loadClip(const std::string& file, std::string& error);
+  /// Whether the clip plays from its file rather than from memory.
+  static bool streamed(const AudioClip& clip);
   /// loadClip() of a file's bytes (read through the asset store's reader).
   static AudioClipPtr decodeClip(const std::string& bytes, std::string& error);
   /// Whether some MixerAudio has the mixer open.
@@ -75,8 +80,9 @@ class MixerAudio : public AudioBackend {
     double heard = 0;      // seconds played, pauses excluded
     bool started = false;
     bool stopped = false;
-    int volume = -1;  // what the channel was last given
+    int volume = -1;               // what the channel was last given
     Group group = Group::Effects;  // asked once, when it starts
+    bool streaming = false;        // its channel carries a stream from the clip's file
   };
   int channelFor(const AudioSource& s);
   int volumeOf(const Voice& v) const;
@@ -93,6 +99,8 @@ class MixerAudio : public AudioBackend {
   bool paused_ = false;
   bool suspended_ = false;
   std::function<Group(const AudioSource&)> groupOf_;
+  std::vector<uint8_t> silentLoop_;
+  Mix_Chunk* silentChunk_ = nullptr;
   float groupVolume_[3] = {1, 1, 1};
 };
 

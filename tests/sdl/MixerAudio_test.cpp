@@ -82,6 +82,27 @@ TEST_F(MixerAudioTest, ClipsLoadWithTheirLengthAndBadFilesAreErrors) {
   EXPECT_FALSE(err.empty());
 }
 
+TEST_F(MixerAudioTest, ALongClipPlaysFromItsFileAndItsChannelStopsWhenItsTimeIsUp) {
+  std::string err;
+  AudioClipPtr lullaby = h.assets.audio("sounds/lullaby.wav", err);
+  ASSERT_NE(lullaby, nullptr) << err;
+  EXPECT_TRUE(MixerAudio::streamed(*lullaby));
+  EXPECT_NEAR(lullaby->length, 35, 0.5);
+  EXPECT_FALSE(MixerAudio::streamed(*src("Music").clip));  // 8 s: decoded once, looped from memory
+  h.world.createObject("Story")->add<AudioSource>()->clip = lullaby;
+  src("Story").play();
+  EXPECT_TRUE(mixing("Story"));
+  h.world.setAudioPaused(true);
+  h.run(5);  // held, as every sound is
+  EXPECT_TRUE(channel("Story") >= 0 && Mix_Paused(channel("Story")));
+  h.world.setAudioPaused(false);
+  h.run(lullaby->length - 0.5f);
+  EXPECT_TRUE(mixing("Story"));
+  h.run(1);
+  EXPECT_FALSE(src("Story").isPlaying());
+  EXPECT_FALSE(Mix_Playing(channel("Story")));  // its looping carrier is halted with it
+}
+
 TEST_F(MixerAudioTest, EachSourcePlaysOnItsOwnChannelAndEveryPlayIsTold) {
   h.step();
   src("Praise").play();
@@ -252,7 +273,8 @@ TEST_F(MixerAudioTest, VolumeChangesReachThePlayingChannel) {
 // the sound is held), and leave the sources' own volumes as they are.
 TEST_F(MixerAudioTest, GroupVolumesScaleTheirSourcesAtOnce) {
   using Group = MixerAudio::Group;
-  mixer.setGroupOf([](const AudioSource& s) { return s.gameObject().name() == "Music" ? Group::Music : Group::Effects; });
+  mixer.setGroupOf(
+      [](const AudioSource& s) { return s.gameObject().name() == "Music" ? Group::Music : Group::Effects; });
   src("Music").play();
   src("Praise").play();
   h.step();
