@@ -106,7 +106,8 @@ int runFrames(const RunOptions& opt, Screen& screen, Runtime& rt, eng::ads::Hous
   {
     auto roots = opt.assetRoots;
     for (auto& root : Runtime::defaultAssetRoots()) roots.push_back(root);
-    painter = std::make_unique<eng::sdl::OverlayPainter>(display.renderer(), eng::sdl::OverlayPainter::fontFiles(roots));
+    painter =
+        std::make_unique<eng::sdl::OverlayPainter>(display.renderer(), eng::sdl::OverlayPainter::fontFiles(roots));
   }
   // The overlays hold the sound as the background does; none touches the game's own pause.
   std::function<void()> holdSound;
@@ -115,6 +116,7 @@ int runFrames(const RunOptions& opt, Screen& screen, Runtime& rt, eng::ads::Hous
   holdSound = [&] {
     if (mixer) mixer->setSuspended(life.background() || gate.showing() || corner.showing());
   };
+  bool overlayShown = false;
   Uint64 last = SDL_GetPerformanceCounter();
   // Back from the background the clock restarts, so the first frame is an ordinary one.
   life.onChange = [&](bool background) {
@@ -193,7 +195,11 @@ int runFrames(const RunOptions& opt, Screen& screen, Runtime& rt, eng::ads::Hous
       if (every) shoot(everyPath(opt.screenshotDir, frames));
       if (!opt.headless) display.present();
     }
-    if (opt.afterFrame) opt.afterFrame(world, gate.showing() || corner.showing());
+    const bool overlay = gate.showing() || corner.showing();
+    if (opt.afterFrame) opt.afterFrame(world, overlay);
+    // The overlays are gone: so is their text library, until one shows again.
+    if (overlayShown && !overlay) painter->idle();
+    overlayShown = overlay;
     if (rt.device.quitRequested()) break;
     pace(opt, rt, now, interval);
   }

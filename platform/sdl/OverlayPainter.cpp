@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/sdl/FileStreams.h"
 #include "platform/sdl/Fonts.h"
 
 namespace eng::sdl {
@@ -44,25 +45,18 @@ std::vector<std::string> OverlayPainter::fontFiles(const std::vector<std::string
 }
 
 OverlayPainter::OverlayPainter(SDL_Renderer* renderer, std::vector<std::string> fontFiles) : r_(renderer) {
-  if (TTF_Init() != 0) {
-    error_ = std::string("SDL_ttf: ") + TTF_GetError();
-    return;
-  }
-  ttf_ = true;
-  for (const auto& f : fontFiles) {
-    if (TTF_Font* probe = TTF_OpenFont(f.c_str(), 24)) {
-      fonts_[24] = probe;
+  // The text library is opened at the first text: a run that shows no overlay never loads it.
+  for (const auto& f : fontFiles)
+    if (readStream(f, nullptr)) {
       fontFile_ = f;
       return;
     }
-  }
   error_ = "no font found (install fonts-dejavu-core)";
 }
 
 OverlayPainter::~OverlayPainter() {
   clearCache();
-  for (auto& [px, f] : fonts_) TTF_CloseFont(f);
-  if (ttf_) TTF_Quit();
+  idle();
 }
 
 void OverlayPainter::clearCache() {
@@ -70,11 +64,27 @@ void OverlayPainter::clearCache() {
   labels_.clear();
 }
 
+void OverlayPainter::idle() {
+  if (ttf_ && *ttf_)
+    for (auto& [px, f] : fonts_) (*ttf_)->CloseFont(f);
+  fonts_.clear();
+  ttf_.reset();
+}
+
+const TtfApi* OverlayPainter::ttf() {
+  if (!ttf_) {
+    ttf_.emplace();
+    if (!*ttf_ && error_.empty()) error_ = ttf_->error();
+  }
+  return *ttf_ ? ttf_->operator->() : nullptr;
+}
+
 TTF_Font* OverlayPainter::font(int px) {
   px = std::clamp(px, 6, 400);
   if (auto it = fonts_.find(px); it != fonts_.end()) return it->second;
-  if (fontFile_.empty()) return nullptr;
-  TTF_Font* f = TTF_OpenFont(fontFile_.c_str(), px);
+  const TtfApi* api = ttf();
+  if (fontFile_.empty() || !api) return nullptr;
+  TTF_Font* f = api->OpenFont(fontFile_.c_str(), px);
   if (f) fonts_[px] = f;
   return f;
 }
@@ -86,8 +96,9 @@ const OverlayPainter::Label* OverlayPainter::label(const std::string& s, int px,
   if (auto it = labels_.find(key); it != labels_.end()) return &it->second;
   TTF_Font* f = font(px);
   if (!f) return nullptr;
-  SDL_Surface* surface = wrap > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), c, static_cast<Uint32>(wrap))
-                                  : TTF_RenderUTF8_Blended(f, s.c_str(), c);
+  const TtfApi& api = *ttf();
+  SDL_Surface* surface = wrap > 0 ? api.RenderUTF8_Blended_Wrapped(f, s.c_str(), c, static_cast<Uint32>(wrap))
+                                  : api.RenderUTF8_Blended(f, s.c_str(), c);
   if (!surface) return nullptr;
   Label l;
   l.texture = SDL_CreateTextureFromSurface(r_, surface);
@@ -105,7 +116,7 @@ void OverlayPainter::text(const std::string& s, const GateRect& box, int px, SDL
   for (int tries = 0; tries < 3; ++tries) {
     int w = 0, h = 0;
     TTF_Font* f = font(px);
-    if (!f || TTF_SizeUTF8(f, s.c_str(), &w, &h) != 0 || w <= box.w || px <= 6) break;
+    if (!f || ttf()->SizeUTF8(f, s.c_str(), &w, &h) != 0 || w <= box.w || px <= 6) break;
     px = std::max(6, static_cast<int>(px * box.w / w));
   }
   const Label* l = label(s, px, c, 0);

@@ -6,10 +6,12 @@
 #include <SDL_ttf.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/sdl/GrownUpGate.h"
+#include "platform/sdl/Ttf.h"
 
 namespace eng::sdl {
 
@@ -21,8 +23,10 @@ class OverlayPainter {
   OverlayPainter(const OverlayPainter&) = delete;
   OverlayPainter& operator=(const OverlayPainter&) = delete;
 
-  /// A font opened, so text can be written. Without one no overlay can be shown.
+  /// A font file found, so text can be written. Without one no overlay can be shown.
   bool ready() const { return !fontFile_.empty(); }
+  /// Nothing is shown any more: the fonts and the text library go (the written labels stay).
+  void idle();
   const std::string& error() const { return error_; }
   const std::string& fontFile() const { return fontFile_; }
   SDL_Renderer* renderer() const { return r_; }
@@ -56,6 +60,8 @@ class OverlayPainter {
 
  private:
   TTF_Font* font(int px);
+  /// The text library, held from the first text until idle(); null when it cannot be had.
+  const TtfApi* ttf();
   struct Label {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
@@ -64,7 +70,7 @@ class OverlayPainter {
   void clearCache();
 
   SDL_Renderer* r_;
-  bool ttf_ = false;
+  std::optional<TtfHold> ttf_;
   std::string fontFile_;
   std::string error_;
   std::map<int, TTF_Font*> fonts_;

@@ -1,30 +1,57 @@
 #include "platform/sdl/TextPictures.h"
 
-#include <SDL_ttf.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Log.h"
+#include "platform/sdl/FileStreams.h"
 #include "platform/sdl/Fonts.h"
+#include "platform/sdl/Ttf.h"
 
 namespace eng::sdl {
 
 namespace {
 
-/// The first of `files` that opens as a font, or "".
+/// The first of `files` that can be read, or "". Whether it is a font shows at the first picture: the
+/// text library is not opened for it at start.
 std::string firstFont(const std::vector<std::string>& files) {
   for (const auto& f : files)
-    if (TTF_Font* probe = TTF_OpenFont(f.c_str(), 12)) {
-      TTF_CloseFont(probe);
-      return f;
-    }
+    if (readStream(f, nullptr)) return f;
   return {};
 }
 
-int widthOf(TTF_Font* font, const std::string& s) {
+int widthOf(const TtfApi& ttf, TTF_Font* font, const std::string& s) {
   int w = 0, h = 0;
-  return TTF_SizeUTF8(font, s.c_str(), &w, &h) == 0 ? w : 0;
+  return ttf.SizeUTF8(font, s.c_str(), &w, &h) == 0 ? w : 0;
 }
+
+/// The fonts one picture is written with, closed when it is made.
+class FontSet {
+ public:
+  FontSet(const TtfApi& ttf, const std::string& regular, const std::string& bold)
+      : ttf_(ttf), regular_(regular), bold_(bold) {}
+  ~FontSet() {
+    for (auto& [key, f] : fonts_) ttf_.CloseFont(f);
+  }
+  FontSet(const FontSet&) = delete;
+  FontSet& operator=(const FontSet&) = delete;
+  TTF_Font* get(bool bold, int px) {
+    px = std::clamp(px, 4, 400);
+    auto key = std::make_pair(bold, px);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    const std::string& file = bold ? bold_ : regular_;
+    TTF_Font* f = file.empty() ? nullptr : ttf_.OpenFont(file.c_str(), px);
+    if (f) fonts_[key] = f;
+    return f;
+  }
+
+ private:
+  const TtfApi& ttf_;
+  const std::string &regular_, &bold_;
+  std::map<std::pair<bool, int>, TTF_Font*> fonts_;
+};
 
 /// Bytes of the UTF-8 character starting at s[i].
 size_t charLength(const std::string& s, size_t i) {
@@ -67,11 +94,6 @@ struct Line {
 }  // namespace
 
 TextPictures::TextPictures(const std::vector<std::string>& assetRoots) {
-  if (TTF_Init() != 0) {
-    error_ = std::string("SDL_ttf: ") + TTF_GetError();
-    return;
-  }
-  ttf_ = true;
   regularFile_ = firstFont(fontFiles(assetRoots, "DejaVuSans.ttf"));
   boldFile_ = firstFont(fontFiles(assetRoots, "DejaVuSans-Bold.ttf"));
   // One of the two serves for both.
@@ -80,22 +102,16 @@ TextPictures::TextPictures(const std::vector<std::string>& assetRoots) {
   if (regularFile_.empty()) error_ = "no font found (install fonts-dejavu-core)";
 }
 
-TextPictures::~TextPictures() {
-  for (auto& [key, f] : fonts_) TTF_CloseFont(f);
-  if (ttf_) TTF_Quit();
+TextPictures::~TextPictures() = default;
+
+void TextPictures::fail(const std::string& why) {
+  if (!error_.empty()) return;  // said once; each text that cannot be written stays blank
+  error_ = why;
+  Log::line("Text: " + why + "; texts are not drawn");
 }
 
-TTF_Font* TextPictures::font(bool bold, int px) {
-  px = std::clamp(px, 4, 400);
-  auto key = std::make_pair(bold, px);
-  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  const std::string& file = bold ? boldFile_ : regularFile_;
-  TTF_Font* f = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), px);
-  if (f) fonts_[key] = f;
-  return f;
-}
-
-std::vector<std::string> TextPictures::wrap(TTF_Font* font, const std::string& paragraph, int widthPx) {
+std::vector<std::string> TextPictures::wrap(const TtfApi& ttf, TTF_Font* font, const std::string& paragraph,
+                                            int widthPx) {
   if (widthPx <= 0) return {paragraph};
   std::vector<std::string> lines;
   std::string line;
@@ -110,17 +126,17 @@ std::vector<std::string> TextPictures::wrap(TTF_Font* font, const std::string& p
     i = end == std::string::npos ? paragraph.size() : end + 1;
     if (word.empty()) continue;
     std::string joined = line.empty() ? word : line + " " + word;
-    if (widthOf(font, joined) <= widthPx) {
+    if (widthOf(ttf, font, joined) <= widthPx) {
       line = std::move(joined);
       continue;
     }
     if (!line.empty()) flush();
     // A word wider than the whole line (a long address): broken where the line is full.
-    while (widthOf(font, word) > widthPx) {
+    while (widthOf(ttf, font, word) > widthPx) {
       size_t cut = 0;
       while (cut < word.size()) {
         size_t next = cut + charLength(word, cut);
-        if (cut > 0 && widthOf(font, word.substr(0, next)) > widthPx) break;
+        if (cut > 0 && widthOf(ttf, font, word.substr(0, next)) > widthPx) break;
         cut = next;
       }
       line = word.substr(0, cut);
@@ -136,10 +152,19 @@ std::vector<std::string> TextPictures::wrap(TTF_Font* font, const std::string& p
 TexturePtr TextPictures::render(const TextRenderer& part, float ppu) {
   const std::string& text = part.shownText();
   if (!ready() || text.empty() || !(ppu > 0)) return nullptr;
-  TTF_Font* body = font(false, static_cast<int>(std::lround(part.fontSize * ppu)));
-  TTF_Font* title = part.titleSize > 0 ? font(true, static_cast<int>(std::lround(part.titleSize * ppu))) : body;
-  TTF_Font* heading = part.boldHeadings ? font(true, static_cast<int>(std::lround(part.fontSize * ppu))) : body;
-  if (!body || !title || !heading) return nullptr;
+  TtfHold ttf;
+  if (!ttf) {
+    fail(ttf.error());
+    return nullptr;
+  }
+  FontSet fonts(*ttf.operator->(), regularFile_, boldFile_);
+  TTF_Font* body = fonts.get(false, static_cast<int>(std::lround(part.fontSize * ppu)));
+  TTF_Font* title = part.titleSize > 0 ? fonts.get(true, static_cast<int>(std::lround(part.titleSize * ppu))) : body;
+  TTF_Font* heading = part.boldHeadings ? fonts.get(true, static_cast<int>(std::lround(part.fontSize * ppu))) : body;
+  if (!body || !title || !heading) {
+    fail("cannot open the font " + regularFile_ + ": " + SDL_GetError());
+    return nullptr;
+  }
   const int wrapPx = part.wrapWidth > 0 ? std::min(kMaxSide, static_cast<int>(part.wrapWidth * ppu)) : 0;
 
   std::vector<Line> lines;
@@ -153,9 +178,10 @@ TexturePtr TextPictures::render(const TextRenderer& part, float ppu) {
     if (!first && part.boldHeadings && TextRenderer::isHeading(paragraph)) f = heading;
     if (paragraph.empty()) {
       // A gap between paragraphs: a little over half a line.
-      if (end < text.size()) lines.push_back({"", nullptr, TTF_FontLineSkip(body) * 3 / 5});
+      if (end < text.size()) lines.push_back({"", nullptr, ttf->FontLineSkip(body) * 3 / 5});
     } else {
-      for (auto& l : wrap(f, paragraph, wrapPx)) lines.push_back({std::move(l), f, TTF_FontLineSkip(f)});
+      for (auto& l : wrap(*ttf.operator->(), f, paragraph, wrapPx))
+        lines.push_back({std::move(l), f, ttf->FontLineSkip(f)});
     }
     first = false;
     start = end + 1;
@@ -164,7 +190,7 @@ TexturePtr TextPictures::render(const TextRenderer& part, float ppu) {
   int width = wrapPx, height = 0;
   for (const Line& l : lines) {
     height += l.skip;
-    if (!wrapPx && l.font) width = std::max(width, widthOf(l.font, l.text));
+    if (!wrapPx && l.font) width = std::max(width, widthOf(*ttf.operator->(), l.font, l.text));
   }
   width = std::min(width, kMaxSide);
   height = std::min(height, kMaxSide);
@@ -176,7 +202,7 @@ TexturePtr TextPictures::render(const TextRenderer& part, float ppu) {
   for (const Line& l : lines) {
     if (y >= height) break;
     if (l.font && !l.text.empty()) {
-      if (SDL_Surface* s = TTF_RenderUTF8_Blended(l.font, l.text.c_str(), SDL_Color{255, 255, 255, 255})) {
+      if (SDL_Surface* s = ttf->RenderUTF8_Blended(l.font, l.text.c_str(), SDL_Color{255, 255, 255, 255})) {
         int x0 = 0;
         if (part.alignment == TextRenderer::Alignment::Center) x0 = (width - s->w) / 2;
         if (part.alignment == TextRenderer::Alignment::Right) x0 = width - s->w;

@@ -12,6 +12,10 @@
 typedef struct _TTF_Font TTF_Font;
 
 namespace eng::sdl {
+struct TtfApi;
+}
+
+namespace eng::sdl {
 
 class TextPictures : public TextBackend {
  public:
@@ -21,26 +25,26 @@ class TextPictures : public TextBackend {
   TextPictures(const TextPictures&) = delete;
   TextPictures& operator=(const TextPictures&) = delete;
 
-  /// A font opened; without one every picture is null.
+  /// A font file found; without one every picture is null.
   bool ready() const { return !regularFile_.empty(); }
+  /// Why there is no picture: no font file, or (after a picture was asked for) no text library or a
+  /// font file that does not open.
   const std::string& error() const { return error_; }
 
   TexturePtr render(const TextRenderer& part, float pixelsPerUnit) override;
 
   /// The lines `paragraph` breaks into at `widthPx` with this font (0: no wrapping). A word longer
   /// than the width is broken between letters.
-  static std::vector<std::string> wrap(TTF_Font* font, const std::string& paragraph, int widthPx);
+  static std::vector<std::string> wrap(const TtfApi& ttf, TTF_Font* font, const std::string& paragraph, int widthPx);
 
   /// Largest picture side made, in pixels (64 MiB at most); a longer text is cut at the bottom.
   static constexpr int kMaxSide = 4096;
 
  private:
-  TTF_Font* font(bool bold, int px);
+  void fail(const std::string& why);
 
-  bool ttf_ = false;
   std::string regularFile_, boldFile_;
   std::string error_;
-  std::map<std::pair<bool, int>, TTF_Font*> fonts_;
 };
 
 }  // namespace eng::sdl

@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/Log.h"
+#include "platform/sdl/Ttf.h"
 #include "support/Harness.h"
 
 using namespace eng;
@@ -123,6 +129,54 @@ TEST_F(TextPicturesTest, APictureIsMadeAgainOnlyWhenWhatItShowsChanges) {
   t->picture(180);
   EXPECT_EQ(t->renders(), 4);
   EXPECT_EQ(part("")->picture(100), nullptr);
+}
+
+/// Whether SDL_ttf, FreeType or HarfBuzz are in this process's memory.
+bool textLibrariesMapped() {
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line))
+    if (line.find("libSDL2_ttf") != std::string::npos || line.find("libfreetype") != std::string::npos ||
+        line.find("libharfbuzz") != std::string::npos)
+      return true;
+  return false;
+}
+
+TEST_F(TextPicturesTest, TheTextLibraryIsInMemoryOnlyWhileAPictureIsWritten) {
+  TexturePtr p = part("Privacy notice", 4)->picture(100);
+  ASSERT_NE(p, nullptr) << h.rt->text.error();
+  EXPECT_EQ(eng::sdl::TtfHold::holds(), 0);
+  EXPECT_FALSE(textLibrariesMapped());
+  {
+    eng::sdl::TtfHold hold;
+    ASSERT_TRUE(hold) << hold.error();
+    EXPECT_TRUE(textLibrariesMapped());
+    // A second writer while the first holds on: the library stays until both are done.
+    TexturePtr q = part("Terms of use", 4)->picture(100);
+    EXPECT_NE(q, nullptr);
+    EXPECT_TRUE(textLibrariesMapped());
+  }
+  EXPECT_FALSE(textLibrariesMapped());
+}
+
+TEST_F(TextPicturesTest, AFontFileThatIsNoFontLeavesTextsBlankAndSaysSo) {
+  test::TempDir fonts;
+  std::filesystem::create_directories(fonts.path + "/fonts");
+  for (const char* name : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"})
+    std::ofstream(fonts.path + "/fonts/" + name) << "not a font";
+  eng::sdl::TextPictures broken({fonts.path});
+  ASSERT_TRUE(broken.ready());  // a file is there; what it is shows at the first picture
+  TextRenderer* t = part("Ask a grown-up");
+  EXPECT_EQ(broken.render(*t, 100), nullptr);
+  EXPECT_NE(broken.error().find(fonts.path + "/fonts/DejaVuSans.ttf"), std::string::npos) << broken.error();
+  auto said = [] {
+    return std::count_if(eng::Log::lines().begin(), eng::Log::lines().end(),
+                         [](const std::string& l) { return l.find("texts are not drawn") != std::string::npos; });
+  };
+  EXPECT_EQ(said(), 1);
+  EXPECT_EQ(broken.render(*t, 100), nullptr);
+  EXPECT_EQ(said(), 1);
+  EXPECT_EQ(eng::sdl::TtfHold::holds(), 0);
 }
 
 TEST_F(TextPicturesTest, AnAssetsTextIsShownWhenThePartHasNoneOfItsOwn) {
