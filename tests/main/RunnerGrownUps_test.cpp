@@ -9,9 +9,9 @@
 #include <fstream>
 
 #include "audio/Sound.h"
-#include "platform/core/Registry.h"
 #include "main/Runner.h"
 #include "platform/core/Log.h"
+#include "platform/core/Registry.h"
 #include "platform/device/Device.h"
 #include "platform/prefs/SqlitePrefStore.h"
 #include "platform/sdl/MixerAudio.h"
@@ -51,8 +51,8 @@ class GrownUps : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = test::makeTempDir();
-    fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                             fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                             fs::perms::others_exec);
     fs::create_directories(dir + "/scenes");
     fs::create_directories(dir + "/voice");
     std::ofstream(dir + "/voice/en.txt") << "greeting Hello!\n";
@@ -165,18 +165,18 @@ TEST_P(Quitting, OnlyAGrownUpsAnswerQuitsAndOtherwiseTheDialogStaysAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Quitting,
-    ::testing::Values(QuitCase{"DialogPassed", "Home", kDialogLeave + typeAnswer(7, kFirst), 17},
-                      QuitCase{"DialogWrongAnswer", "Home",
-                               kDialogLeave + typeAnswer(7, test::wrongAnswer(kFirst)) +
-                                   tapKey(19, GrownUpGate::kClose),
-                               0},
-                      QuitCase{"DialogClosed", "Home", kDialogLeave + tapKey(7, GrownUpGate::kClose), 0},
-                      QuitCase{"DialogBackKey", "Home", kDialogLeave + "frame 8 back\n", 0},
-                      // Any authored button with the action QuitGame asks too.
-                      QuitCase{"MenuButtonPassed", "Leave", "frame 2 press 0 0\nframe 3 release\n" + typeAnswer(5, kFirst), 15},
-                      QuitCase{"MenuButtonClosed", "Leave", "frame 2 press 0 0\nframe 3 release\n" + tapKey(5, GrownUpGate::kClose), 0},
-                      // Headless without --grown-up-gate the dialog's button quits at once.
-                      QuitCase{"GateOff", "Home", kDialogLeave, 4, false}),
+    ::testing::Values(
+        QuitCase{"DialogPassed", "Home", kDialogLeave + typeAnswer(7, kFirst), 17},
+        QuitCase{"DialogWrongAnswer", "Home",
+                 kDialogLeave + typeAnswer(7, test::wrongAnswer(kFirst)) + tapKey(19, GrownUpGate::kClose), 0},
+        QuitCase{"DialogClosed", "Home", kDialogLeave + tapKey(7, GrownUpGate::kClose), 0},
+        QuitCase{"DialogBackKey", "Home", kDialogLeave + "frame 8 back\n", 0},
+        // Any authored button with the action QuitGame asks too.
+        QuitCase{"MenuButtonPassed", "Leave", "frame 2 press 0 0\nframe 3 release\n" + typeAnswer(5, kFirst), 15},
+        QuitCase{"MenuButtonClosed", "Leave", "frame 2 press 0 0\nframe 3 release\n" + tapKey(5, GrownUpGate::kClose),
+                 0},
+        // Headless without --grown-up-gate the dialog's button quits at once.
+        QuitCase{"GateOff", "Home", kDialogLeave, 4, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The privacy notice ----
@@ -217,17 +217,41 @@ std::vector<float> groupVolumes(eng::World& w) {
   return {mixer.groupVolume(G::Music), mixer.groupVolume(G::Effects), mixer.groupVolume(G::Voice)};
 }
 
+TEST_F(GrownUps, TheOverlaysHoldTheTextLibraryOnlyWhileTheyShow) {
+  auto textMapped = [] {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+      if (line.find("libSDL2_ttf") != std::string::npos) return true;
+    return false;
+  };
+  auto o = options("Home", kCornerOpen + 12, kOpenCorner + cornerTap(kCornerOpen + 4, ParentsCorner::kClose));
+  // Drawn every frame: the overlays write their text as they draw.
+  o.screenshotEvery = 1;
+  o.screenshotDir = dir + "/shots";
+  fs::create_directories(o.screenshotDir);
+  std::map<int, std::pair<bool, bool>> seen;  // frame: overlay up, text library in memory
+  ASSERT_EQ(run(o, [&](eng::World&, bool held) { seen[frame] = {held, textMapped()}; }), 0);
+  EXPECT_TRUE(eng::Log::contains("Parents' corner: closed"));
+  EXPECT_EQ(seen[1], std::make_pair(false, false));  // "Home" shows no text
+  EXPECT_EQ(seen[20], std::make_pair(true, true));   // the gate
+  EXPECT_EQ(seen[kCornerOpen + 2], std::make_pair(true, true));
+  EXPECT_EQ(seen[kCornerOpen + 10], std::make_pair(false, false));
+}
+
 TEST_F(GrownUps, EveryCornerSettingIsKeptAcrossARestartAndAppliedAtOnce) {
   using PC = ParentsCorner;
   // First run: everything off, the voice in English, a reminder after 20 minutes.
-  auto o = options("Home", 60,
-                   kOpenCorner + cornerTap(kCornerOpen + 2, PC::kMusicOff) + cornerTap(kCornerOpen + 5, PC::kEffectsOff) +
-                       cornerTap(kCornerOpen + 8, PC::kVoiceOff) + cornerTap(kCornerOpen + 11, PC::kLanguageFirst + 1) +
-                       cornerTap(kCornerOpen + 14, PC::kReminderFirst + 2) + cornerTap(kCornerOpen + 17, PC::kClose));
+  auto o =
+      options("Home", 60,
+              kOpenCorner + cornerTap(kCornerOpen + 2, PC::kMusicOff) + cornerTap(kCornerOpen + 5, PC::kEffectsOff) +
+                  cornerTap(kCornerOpen + 8, PC::kVoiceOff) + cornerTap(kCornerOpen + 11, PC::kLanguageFirst + 1) +
+                  cornerTap(kCornerOpen + 14, PC::kReminderFirst + 2) + cornerTap(kCornerOpen + 17, PC::kClose));
   o.mute = false;
   std::vector<float> volumes;
   ASSERT_EQ(run(o, [&](eng::World& w, bool) { volumes = groupVolumes(w); }), 0);
-  EXPECT_TRUE(eng::Log::contains("Parents' corner: open (music on, effects on, voice on, language Device, reminder off)"));
+  EXPECT_TRUE(
+      eng::Log::contains("Parents' corner: open (music on, effects on, voice on, language Device, reminder off)"));
   EXPECT_TRUE(eng::Log::contains("Parents' corner: closed"));
   EXPECT_EQ(volumes, (std::vector<float>{0, 0, 0}));
   const std::map<std::string, int> off = {
@@ -249,7 +273,8 @@ TEST_F(GrownUps, EveryCornerSettingIsKeptAcrossARestartAndAppliedAtOnce) {
                 }),
             0);
   EXPECT_EQ(first, (std::vector<float>{0, 0, 0}));
-  EXPECT_TRUE(eng::Log::contains("Parents' corner: open (music off, effects off, voice off, language English, reminder 20 min)"));
+  EXPECT_TRUE(eng::Log::contains(
+      "Parents' corner: open (music off, effects off, voice off, language English, reminder 20 min)"));
   EXPECT_EQ(volumes, (std::vector<float>{1, 1, 1}));
   for (auto& [key, value] : off) EXPECT_EQ(stored(key), 0) << key;
 }
@@ -318,9 +343,10 @@ TEST_F(GrownUps, StartingAgainAfterASecondYesClearsTheProgressAndKeepsTheRest) {
   store(progress);
   store(kept);
   // Start again, then no; start again, then yes.
-  auto o = options("Home", 70,
-                   kOpenCorner + cornerTap(kCornerOpen + 2, PC::kStartAgain) + cornerTap(kCornerOpen + 5, PC::kConfirmNo) +
-                       cornerTap(kCornerOpen + 8, PC::kStartAgain) + cornerTap(kCornerOpen + 11, PC::kConfirmYes));
+  auto o =
+      options("Home", 70,
+              kOpenCorner + cornerTap(kCornerOpen + 2, PC::kStartAgain) + cornerTap(kCornerOpen + 5, PC::kConfirmNo) +
+                  cornerTap(kCornerOpen + 8, PC::kStartAgain) + cornerTap(kCornerOpen + 11, PC::kConfirmYes));
   std::vector<bool> level3Open;  // per frame
   uint64_t levelsAtStart = 0, levels = 0;
   ASSERT_EQ(run(o,
@@ -345,7 +371,7 @@ TEST_F(GrownUps, StartingAgainAfterASecondYesClearsTheProgressAndKeepsTheRest) {
 TEST_F(GrownUps, ThePlayTimeReminderRestsTheGameUntilAGrownUpLetsItGoOn) {
   store({{"PlayReminder", 10}});
   const eng::Vec2 grownUps = eng::sdl::RestScreen::layout(kGateScreen).grownUps.centre();
-  std::string script = "frame 10 press 0 0\nframe 11 release\nframe 13 back\n" +  // the child: nothing happens
+  std::string script = "frame 10 press 0 0\nframe 11 release\nframe 13 back\n" +    // the child: nothing happens
                        tapScreen(15, grownUps) + tapKey(20, GrownUpGate::kClose) +  // back to the rest
                        tapScreen(25, grownUps) + typeAnswer(30, test::gateAnswers(kSeed, 2)[1]);  // its second sum
   auto o = options("Home", 50, script);
