@@ -17,8 +17,10 @@
 #include "platform/sdl/MixerAudio.h"
 #include "platform/sdl/ParentsCorner.h"
 #include "platform/sdl/RestScreen.h"
+#include "platform/sdl/Ttf.h"
 #include "support/GateScript.h"
 #include "support/Harness.h"
+#include "support/Libraries.h"
 #include "support/Unprivileged.h"
 
 namespace fs = std::filesystem;
@@ -218,12 +220,9 @@ std::vector<float> groupVolumes(eng::World& w) {
 }
 
 TEST_F(GrownUps, TheOverlaysHoldTheTextLibraryOnlyWhileTheyShow) {
+  // Where dlclose() keeps libraries, what the run asks for shows in the count of holds.
   auto textMapped = [] {
-    std::ifstream maps("/proc/self/maps");
-    std::string line;
-    while (std::getline(maps, line))
-      if (line.find("libSDL2_ttf") != std::string::npos) return true;
-    return false;
+    return test::kLibrariesUnload ? test::libraryMapped("libSDL2_ttf") : eng::sdl::TtfHold::holds() > 0;
   };
   auto o = options("Home", kCornerOpen + 12, kOpenCorner + cornerTap(kCornerOpen + 4, ParentsCorner::kClose));
   // Drawn every frame: the overlays write their text as they draw.

@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/sdl/Ttf.h"
 #include "support/Harness.h"
+#include "support/Libraries.h"
 
 using namespace eng;
 
@@ -133,20 +134,14 @@ TEST_F(TextPicturesTest, APictureIsMadeAgainOnlyWhenWhatItShowsChanges) {
 
 /// Whether SDL_ttf, FreeType or HarfBuzz are in this process's memory.
 bool textLibrariesMapped() {
-  std::ifstream maps("/proc/self/maps");
-  std::string line;
-  while (std::getline(maps, line))
-    if (line.find("libSDL2_ttf") != std::string::npos || line.find("libfreetype") != std::string::npos ||
-        line.find("libharfbuzz") != std::string::npos)
-      return true;
-  return false;
+  return test::libraryMapped("libSDL2_ttf") || test::libraryMapped("libfreetype") || test::libraryMapped("libharfbuzz");
 }
 
 TEST_F(TextPicturesTest, TheTextLibraryIsInMemoryOnlyWhileAPictureIsWritten) {
   TexturePtr p = part("Privacy notice", 4)->picture(100);
   ASSERT_NE(p, nullptr) << h.rt->text.error();
   EXPECT_EQ(eng::sdl::TtfHold::holds(), 0);
-  EXPECT_FALSE(textLibrariesMapped());
+  EXPECT_EQ(textLibrariesMapped(), !test::kLibrariesUnload);
   {
     eng::sdl::TtfHold hold;
     ASSERT_TRUE(hold) << hold.error();
@@ -155,8 +150,10 @@ TEST_F(TextPicturesTest, TheTextLibraryIsInMemoryOnlyWhileAPictureIsWritten) {
     TexturePtr q = part("Terms of use", 4)->picture(100);
     EXPECT_NE(q, nullptr);
     EXPECT_TRUE(textLibrariesMapped());
+    EXPECT_EQ(eng::sdl::TtfHold::holds(), 1);
   }
-  EXPECT_FALSE(textLibrariesMapped());
+  EXPECT_EQ(eng::sdl::TtfHold::holds(), 0);
+  EXPECT_EQ(textLibrariesMapped(), !test::kLibrariesUnload);
 }
 
 TEST_F(TextPicturesTest, AFontFileThatIsNoFontLeavesTextsBlankAndSaysSo) {
