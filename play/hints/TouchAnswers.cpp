@@ -42,7 +42,12 @@ void TouchAnswers::onUpdate() {
   // Stands still while the game is paused; a touch then is the dialog's.
   if (world().timeScale() == 0) return;
   const eng::InputState& in = world().input();
-  if (in.pressed) answer(world().pointerWorld().xy());
+  if (in.pressed) {
+    // What the press went to, not what is under the finger now: a tap step turns its collider off
+    // as it takes the press, and must not then be told "not yet".
+    const eng::Vec2 p = world().pointerWorld().xy();
+    answer(p, in.released ? world().frontmostAt(p) : world().pressedObject());
+  }
   animate();
   dim();
 }
@@ -55,9 +60,12 @@ void TouchAnswers::onDisable() {
 void TouchAnswers::onDestroy() { onDisable(); }
 
 TouchAnswers::Answer TouchAnswers::answerFor(eng::Vec2 p, eng::GameObject** wrapper) const {
+  return answerFor(p, world().frontmostAt(p), wrapper);
+}
+
+TouchAnswers::Answer TouchAnswers::answerFor(eng::Vec2 p, eng::GameObject* target, eng::GameObject** wrapper) const {
   eng::World& w = world();
   // A live tool, a button or a tap step takes the press and answers it itself.
-  eng::GameObject* target = w.frontmostAt(p);
   if (w.buttonAt(p, target)) return Answer::None;
   if (target && hints::answersPresses(*target)) {
     bool quiet = false;
@@ -106,10 +114,10 @@ TouchAnswers::Answer TouchAnswers::answerFor(eng::Vec2 p, eng::GameObject** wrap
   return hints::liveBelow(*best) ? Answer::Sparkle : Answer::NotYet;
 }
 
-void TouchAnswers::answer(eng::Vec2 p) {
+void TouchAnswers::answer(eng::Vec2 p, eng::GameObject* hit) {
   eng::GameObject* wrapper = nullptr;
   const double now = world().time();
-  switch (answerFor(p, &wrapper)) {
+  switch (answerFor(p, hit, &wrapper)) {
     case Answer::None:
       return;
     case Answer::Hold:

@@ -55,6 +55,8 @@ class TouchAnswers : public eng::Component {
   enum class Answer { None, Giggle, NotYet, Sparkle, Hold, Touch };
   /// What a press at `p` gets: None when the game answers it itself, Hold for a live dimmed button,
   /// Touch (a quiet sparkle) for another button, which acts on its release.
+  /// `hit` is the scene object the press went to (frontmostAt(p) when it is asked of the scene as it is now).
+  Answer answerFor(eng::Vec2 p, eng::GameObject* hit, eng::GameObject** wrapper) const;
   Answer answerFor(eng::Vec2 p, eng::GameObject** wrapper) const;
 
  private:
@@ -67,7 +69,7 @@ class TouchAnswers : public eng::Component {
     eng::Vec2 pivot;  // in the wrapper's parent's space
   };
   static double lengthOf(Kind kind);
-  void answer(eng::Vec2 p);
+  void answer(eng::Vec2 p, eng::GameObject* hit);
   void spawnAt(const eng::TemplatePtr& t, eng::Vec2 p);
   /// Starts a move of the wrapper about a world point (its pictures' middle when none is given).
   /// Returns false when a move of its own still has most of its way to go (mashing does not restart it).

@@ -19,7 +19,7 @@ const char* kScene = R"({"objects": [
   {"name": "Background", "components": [{"type": "SpriteRenderer", "sprite": "art/play0_garden_bg.svg"}]},
   {"name": "Answers", "components": [
     {"type": "AudioSource"}, {"type": "AudioSource"},
-    {"type": "TouchAnswers", "puppies": ["PuppyWrap", "Group/PuppyWrap"], "items": ["ItemWrap", "ToolWrap", "ButtonWrap"],
+    {"type": "TouchAnswers", "puppies": ["PuppyWrap", "Group/PuppyWrap"], "items": ["ItemWrap", "ToolWrap", "ButtonWrap", "JarWrap"],
      "dimmed": ["ButtonWrap"], "passive": ["Place"], "success": "Success", "giggles": ["sounds/giggle1.wav", "sounds/giggle2.wav"],
      "notYet": "sounds/not_yet.wav", "sparkleSound": "sounds/tink.wav", "sparkle": "templates/TapSparkle.json",
      "hearts": "templates/PokeHearts.json"}]},
@@ -50,6 +50,10 @@ const char* kScene = R"({"objects": [
       {"type": "SpriteRenderer", "sprite": "art/play7_btn_ball.svg", "sortingOrder": 20, "color": [1, 0.9, 0.8, 1]},
       {"type": "CircleCollider2D", "radius": 0.7, "enabled": false},
       {"type": "TweenPress2", "timeEff": 0.08}]}]},
+  {"name": "JarWrap", "children": [
+    {"name": "Jar", "position": [-3.5, -2], "components": [
+      {"type": "SpriteRenderer", "sprite": "art/play3_treat_jar.svg", "sortingOrder": 10},
+      {"type": "BoxCollider2D", "size": [1.2, 1.2]}, {"type": "ActionObject"}]}]},
   {"name": "Knob", "position": [-3.5, 2], "components": [
     {"type": "SpriteRenderer", "sprite": "art/btn_home.svg", "sortingOrder": 40},
     {"type": "CircleCollider2D", "radius": 0.5}, {"type": "TweenPress2", "timeEff": 0.08}]},
@@ -85,7 +89,7 @@ class PressTest : public TouchAnswersTest, public ::testing::WithParamInterface<
 TEST_P(PressTest, EachTouchGetsItsAnswerWithinSixFrames) {
   const Press& p = GetParam();
   std::map<std::string, std::vector<float>> before;
-  const std::vector<std::string> wrappers = {"PuppyWrap", "Group/PuppyWrap", "ItemWrap", "ButtonWrap"};
+  const std::vector<std::string> wrappers = {"PuppyWrap", "Group/PuppyWrap", "ItemWrap", "ButtonWrap", "JarWrap"};
   for (const std::string& o : wrappers) before[o] = transformOf(h.path(o));
   for (const char* o : {"PuppyWrap/Puppy", "ItemWrap/Item"}) before[o] = transformOf(h.path(o));
   h.press(p.at);
@@ -121,6 +125,8 @@ INSTANTIATE_TEST_SUITE_P(Presses, PressTest,
                                            Press{"ItemNotLive", {2, 1.5f}, "not_yet", {"ItemWrap"}, false},
                                            Press{"ButtonNotLive", {3.5f, 1.5f}, "not_yet", {"ButtonWrap"}, false},
                                            Press{"LiveTool", {3.5f, -1.5f}, "", {}, false},
+                                           // A tap step turns its collider off as it takes the press.
+                                           Press{"LiveTapStep", {-3.5f, -2}, "", {}, false},
                                            Press{"Nothing", {1, -2.2f}, "tink", {}, true},
                                            Press{"PassiveTarget", {0, 2}, "tink", {}, true},
                                            // It acts on the release: until then, a quiet sparkle.
