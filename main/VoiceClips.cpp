@@ -53,7 +53,7 @@ VoiceClips::VoiceClips(eng::FileAssetStore& assets, eng::PrefStore& prefs, Langu
     : assets_(assets), prefs_(prefs), languages_(std::move(languages)) {}
 
 std::vector<std::string> VoiceClips::chosen() {
-  if (prefs_.getInt("VoiceOff") != 0) return {};
+  if (prefs_.getInt("VoiceOff") == 1) return {};
   std::string set = unpackLanguage(prefs_.getInt("VoiceLanguage"));
   if (!set.empty()) return {set};
   std::vector<std::string> system = languages_ ? languages_() : std::vector<std::string>{};

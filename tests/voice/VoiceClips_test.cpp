@@ -66,17 +66,19 @@ const char* kOff = "Voice: off (VoiceOff); spoken lines play their tones";
 const char* kNoDe = "Voice: no voice for de; spoken lines play their tones";
 INSTANTIATE_TEST_SUITE_P(
     Lines, VoiceChoice,
-    ::testing::Values(
-        Choice{"NothingWritten", {"en"}, -1, -1, "prompt.play1", "praise.yay", ""},
-        Choice{"VoiceOn", {"en"}, 0, 0, "prompt.play1", "praise.yay", ""},
-        Choice{"VoiceOff", {"en"}, 1, -1, "jingle_start", "praise1", kOff},
-        Choice{"OffWinsOverALanguage", {"en"}, 1, kEn, "jingle_start", "praise1", kOff},
-        Choice{"ChosenLanguageWithoutAVoice", {"en"}, 0, kDe, "jingle_start", "praise1", kNoDe},
-        Choice{"ChosenLanguageOverTheSystems", {"de"}, -1, kEn, "prompt.play1", "praise.yay", ""},
-        Choice{"SystemLanguageWithoutAVoice", {"de"}, -1, -1, "jingle_start", "praise1", kNoDe},
-        Choice{"NextSystemLanguageWithAVoice", {"de", "en", "fr"}, -1, -1, "prompt.play1", "praise.yay", ""},
-        Choice{"SystemNamesNone", {}, -1, -1, "prompt.play1", "praise.yay", ""},
-        Choice{"NoCodeStoredFollowsTheSystem", {"en"}, -1, 12, "prompt.play1", "praise.yay", ""}),
+    ::testing::Values(Choice{"NothingWritten", {"en"}, -1, -1, "prompt.play1", "praise.yay", ""},
+                      Choice{"VoiceOn", {"en"}, 0, 0, "prompt.play1", "praise.yay", ""},
+                      Choice{"VoiceOff", {"en"}, 1, -1, "jingle_start", "praise1", kOff},
+                      // As the parents' corner reads it: only 1 is off.
+                      Choice{"AnyOtherValueIsOn", {"en"}, 2, -1, "prompt.play1", "praise.yay", ""},
+                      Choice{"OffWinsOverALanguage", {"en"}, 1, kEn, "jingle_start", "praise1", kOff},
+                      Choice{"ChosenLanguageWithoutAVoice", {"en"}, 0, kDe, "jingle_start", "praise1", kNoDe},
+                      Choice{"ChosenLanguageOverTheSystems", {"de"}, -1, kEn, "prompt.play1", "praise.yay", ""},
+                      Choice{"SystemLanguageWithoutAVoice", {"de"}, -1, -1, "jingle_start", "praise1", kNoDe},
+                      Choice{
+                          "NextSystemLanguageWithAVoice", {"de", "en", "fr"}, -1, -1, "prompt.play1", "praise.yay", ""},
+                      Choice{"SystemNamesNone", {}, -1, -1, "prompt.play1", "praise.yay", ""},
+                      Choice{"NoCodeStoredFollowsTheSystem", {"en"}, -1, 12, "prompt.play1", "praise.yay", ""}),
     [](const auto& info) { return info.param.what; });
 
 TEST(VoiceSetting, AChangeHoldsFromTheNextScene) {
@@ -119,8 +121,8 @@ TEST(SystemLanguages, FollowSdlsPreferredLocales) {
   const char* savedLang = std::getenv("LANG");
   const char* savedLanguage = std::getenv("LANGUAGE");
   std::string keepLang = savedLang ? savedLang : "", keepLanguage = savedLanguage ? savedLanguage : "";
-  for (const Env& e : {Env{"de_DE.UTF-8", "", {"de"}}, Env{"pt_BR.UTF-8", "fr:pt_PT:de", {"pt", "fr", "de"}},
-                       Env{"C", "", {}}}) {
+  for (const Env& e :
+       {Env{"de_DE.UTF-8", "", {"de"}}, Env{"pt_BR.UTF-8", "fr:pt_PT:de", {"pt", "fr", "de"}}, Env{"C", "", {}}}) {
     setenv("LANG", e.lang, 1);
     setenv("LANGUAGE", e.language, 1);
     EXPECT_EQ(game::systemLanguages(), e.want) << e.lang << " " << e.language;
