@@ -81,10 +81,11 @@ install(CODE "
   file(INSTALL \"${GAME_PACKAGING_DIR}/install/quillamere.desktop\" DESTINATION \"\${CMAKE_INSTALL_PREFIX}/share/applications\")
 ")
 # The data: every asset of the repository and every generated one, as they are laid out, so files the build
-# comes to generate are installed too. The build's copies of the system's font and CA bundle stay out.
+# comes to generate are installed too. The build's copies of the system's font and CA bundle stay out,
+# and so do the generators' hidden files (stamps, the voice's per-line sums).
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/ DESTINATION ${GAME_INSTALL_DATADIR} PATTERN README.md EXCLUDE)
 install(DIRECTORY ${PROJECT_BINARY_DIR}/assets/ DESTINATION ${GAME_INSTALL_DATADIR}
-        PATTERN .stamp EXCLUDE PATTERN *.tmp EXCLUDE PATTERN certs EXCLUDE PATTERN fonts EXCLUDE)
+        PATTERN ".*" EXCLUDE PATTERN *.tmp EXCLUDE PATTERN certs EXCLUDE PATTERN fonts EXCLUDE)
 install(DIRECTORY ${GAME_PACKAGING_DIR}/icons/hicolor DESTINATION share/icons PATTERN .stamp EXCLUDE)
 install(FILES ${GAME_PACKAGING_DIR}/com.tobbelwick.Quillamere.metainfo.xml DESTINATION share/metainfo)
 install(FILES ${GAME_PACKAGING_DIR}/quillamere.6.gz DESTINATION share/man/man6)

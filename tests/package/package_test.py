@@ -92,6 +92,8 @@ class Package(unittest.TestCase):
             self.assertTrue(os.listdir(os.path.join(DATA, folder)), folder)
         built = sorted(os.listdir(os.path.join(BUILD, "assets/sounds")))
         self.assertEqual(sorted(os.listdir(os.path.join(DATA, "sounds"))), [f for f in built if not f.startswith(".")])
+        hidden = [os.path.join(d, f) for d, _, files in os.walk(DATA) for f in files if f.startswith(".")]
+        self.assertEqual(hidden, [], "the generators' own files are not the game's")
         with open(os.path.join(STAGE, "usr/share/applications/quillamere.desktop")) as f:
             entry = f.read()
         self.assertIn("\nExec=/usr/games/quillamere\n", entry)
