@@ -12,9 +12,9 @@ endif()
 if(ANDROID)
   add_custom_target(voice)
 elseif(NOT Python3_Interpreter_FOUND OR NOT GAME_TEXT2WAVE OR NOT GAME_SOX)
-  message(WARNING "festival (text2wave) or sox is missing: no voice is made, the game plays its tones "
-                  "(make deps installs them)")
-  add_custom_target(voice)
+  # A game without its voice would still build and pass for finished: the levels' prompts are missing.
+  message(FATAL_ERROR "festival (text2wave) or sox is missing, so the game's voice cannot be made "
+                      "(make deps installs them)")
 else()
   file(GLOB GAME_VOICE_TEXT CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/voice/*.txt)
   # Two lines at a time: a clean build of every line stays well under a minute on two cores.
