@@ -28,14 +28,11 @@ struct Server {
   bool ok = false;
   Server() {
     nettest::writeFile(dir / "root/hello.txt", "hello");
-    const std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=bench -addext "
-                            "subjectAltName=IP:127.0.0.1 -keyout '" + (dir / "key.pem").string() + "' -out '" +
-                            (dir / "cert.pem").string() + "' >/dev/null 2>&1";
-    if (std::system(cmd.c_str()) != 0) return;
+    if (!nettest::makeCertificate(dir.path(), "cert", "IP:127.0.0.1")) return;
     bundle = nettest::readFile("/etc/ssl/certs/ca-certificates.crt") + nettest::readFile(dir / "cert.pem");
     nettest::writeFile(dir / "bundle.pem", bundle);
-    server = std::make_unique<devsrv::DevServer>(dir / "root", devsrv::DevServer::Tls{(dir / "cert.pem").string(),
-                                                                                   (dir / "key.pem").string()});
+    server = std::make_unique<devsrv::DevServer>(
+        dir / "root", devsrv::DevServer::Tls{(dir / "cert.pem").string(), (dir / "cert.key").string()});
     ok = server->start();
   }
 };
@@ -51,8 +48,10 @@ void BM_HttpsFrames(benchmark::State& state, bool inMemory) {
   int good = 0, asked = 0;
   for (auto _ : state) {
     eng::net::ClientSettings s;
-    if (inMemory) s.caBundle = srv.bundle;
-    else s.caBundlePath = (srv.dir / "bundle.pem").string();
+    if (inMemory)
+      s.caBundle = srv.bundle;
+    else
+      s.caBundlePath = (srv.dir / "bundle.pem").string();
     eng::net::HttpClient http(s);
     std::vector<eng::net::HttpRequestPtr> done;
     eng::net::HttpRequestPtr current;
@@ -61,7 +60,8 @@ void BM_HttpsFrames(benchmark::State& state, bool inMemory) {
     for (int frame = 0; frame < 20000 && (left > 0 || current); ++frame) {
       auto t0 = Clock::now();
       if (!current && left > 0) {
-        current = left == 6 ? http.getText(srv.server->url("/hello.txt")) : http.getDiscard(srv.server->url("/hello.txt"));
+        current =
+            left == 6 ? http.getText(srv.server->url("/hello.txt")) : http.getDiscard(srv.server->url("/hello.txt"));
         --left;
         ++asked;
       }

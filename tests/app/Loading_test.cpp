@@ -10,9 +10,9 @@
 #include <sstream>
 
 #include "ads/MyAdsManager.h"
-#include "support/FakeAds.h"
 #include "platform/core/Log.h"
 #include "services/remote/LoadRemotePolicy.h"
+#include "support/FakeAds.h"
 #include "support/Harness.h"
 
 namespace {
@@ -338,9 +338,7 @@ TEST_F(LoadingTest, ABareSceneStillOpensThePlayScene) {
 
 // The back key works here as in every other scene: the quit dialog opens and the count waits for it.
 TEST_F(LoadingTest, TheBackKeyOpensTheQuitDialogAndTheCountWaits) {
-  timing(2, 5, 2);
-  h.prefs.setInt("Scene", 2);
-  interstitialNotReady();
+  arrange(2, 5, 2, false, 2);
   h.load("Loading");
   Loading* loading = h.find("Loader")->get<Loading>();
   h.run(1.5f);

@@ -53,8 +53,8 @@ bool loggedFallback() {
 
 struct PackedCase {
   const char* name;
-  std::string packed;      // "" writes none
-  std::string svgOnDisk;   // the SVG the store finds
+  std::string packed;     // "" writes none
+  std::string svgOnDisk;  // the SVG the store finds
   eng::Rgba8 expected;
   bool logsFallback;
 };
@@ -144,7 +144,6 @@ TEST(AssetStoreRelease, ANewSceneLetsGoOfWhatOnlyTheOldOneUsed) {
   EXPECT_FALSE(bubble.expired());
   EXPECT_EQ(h.assets.texture("art/bubble.svg", err), bubble.lock());
 }
-
 
 // A packed picture's pixels are read after its scene loaded: a file changed meanwhile (here, to
 // another size) is not trusted, and the SVG is rasterised instead.
@@ -236,7 +235,7 @@ class AssetStoreText : public ::testing::TestWithParam<LanguageCase> {};
 TEST_P(AssetStoreText, ReadsThePlayersLanguageElseEnglish) {
   const LanguageCase& c = GetParam();
   test::TempDir temp;
-  fs::path root = fs::path(temp.path) / "assets";
+  fs::path root = temp / "assets";
   for (const auto& folder : c.folders) write(root / "text" / folder / "terms.txt", "Terms in " + folder + "\r\n");
   game::Runtime rt(optionsFor(root));
   rt.assets.languages = c.languages;

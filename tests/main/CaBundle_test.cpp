@@ -29,10 +29,8 @@ class CaBundleRun : public ::testing::Test {
   void SetUp() override {
     eng::Log::setCapture(true);
     eng::Log::clear();
-    std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=test -addext "
-                      "subjectAltName=IP:127.0.0.1 -keyout '" + (dir / "dev.key").string() + "' -out '" +
-                      (dir / "dev.pem").string() + "' >/dev/null 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << "the openssl tool makes the test certificate";
+    ASSERT_TRUE(nettest::makeCertificate(dir.path(), "dev", "IP:127.0.0.1"))
+        << "the openssl tool makes the test certificate";
     server = std::make_unique<devsrv::DevServer>(
         GAME_SERVER_DIR, devsrv::DevServer::Tls{(dir / "dev.pem").string(), (dir / "dev.key").string()});
     ASSERT_TRUE(server->start()) << server->error();
@@ -68,8 +66,8 @@ TEST_F(CaBundleRun, TheGameTrustsTheServerThroughItsBundle) {
   // A bundle that cannot be read stops the game before it starts, as a bad option does; the command
   // line's --ca-bundle is the same setting.
   EXPECT_EQ(splash((dir / "none.pem").string()), 2);
-  std::vector<std::string> args = {"game", "--headless", "--mute", "--frames", "1", "--ca-bundle",
-                                   (dir / "none.pem").string()};
+  std::vector<std::string> args = {
+      "game", "--headless", "--mute", "--frames", "1", "--ca-bundle", (dir / "none.pem").string()};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   EXPECT_EQ(game::runMain(static_cast<int>(argv.size()), argv.data()), 2);

@@ -44,6 +44,13 @@ std::string cornerTap(int frame, int control) {
   return tapScreen(frame, ParentsCorner::layout(kGateScreen, 2).controls[control].centre());
 }
 
+/// Taps on the corner's controls in turn, three frames apart from `frame`.
+std::string cornerTaps(int frame, std::initializer_list<int> controls) {
+  std::string script;
+  for (int control : controls) script += cornerTap(frame, control), frame += 3;
+  return script;
+}
+
 // The corner's control in "Home" springs for 0.2 s before it asks; the gate is up well before frame
 // 25, and the corner opens with the release of OK in frame 35.
 const std::string kOpenCorner = "frame 2 press -4.5 -2.55\nframe 3 release\n" + typeAnswer(25, kFirst);
@@ -243,9 +250,8 @@ TEST_F(GrownUps, EveryCornerSettingIsKeptAcrossARestartAndAppliedAtOnce) {
   // First run: everything off, the voice in English, a reminder after 20 minutes.
   auto o =
       options("Home", 60,
-              kOpenCorner + cornerTap(kCornerOpen + 2, PC::kMusicOff) + cornerTap(kCornerOpen + 5, PC::kEffectsOff) +
-                  cornerTap(kCornerOpen + 8, PC::kVoiceOff) + cornerTap(kCornerOpen + 11, PC::kLanguageFirst + 1) +
-                  cornerTap(kCornerOpen + 14, PC::kReminderFirst + 2) + cornerTap(kCornerOpen + 17, PC::kClose));
+              kOpenCorner + cornerTaps(kCornerOpen + 2, {PC::kMusicOff, PC::kEffectsOff, PC::kVoiceOff,
+                                                         PC::kLanguageFirst + 1, PC::kReminderFirst + 2, PC::kClose}));
   o.mute = false;
   std::vector<float> volumes;
   ASSERT_EQ(run(o, [&](eng::World& w, bool) { volumes = groupVolumes(w); }), 0);
@@ -260,9 +266,8 @@ TEST_F(GrownUps, EveryCornerSettingIsKeptAcrossARestartAndAppliedAtOnce) {
   // After a restart the mixer starts as they say and the corner shows them; then all back on.
   eng::Log::clear();
   o = options("Home", 60,
-              kOpenCorner + cornerTap(kCornerOpen + 2, PC::kMusicOn) + cornerTap(kCornerOpen + 5, PC::kEffectsOn) +
-                  cornerTap(kCornerOpen + 8, PC::kVoiceOn) + cornerTap(kCornerOpen + 11, PC::kLanguageFirst) +
-                  cornerTap(kCornerOpen + 14, PC::kReminderFirst) + cornerTap(kCornerOpen + 17, PC::kClose));
+              kOpenCorner + cornerTaps(kCornerOpen + 2, {PC::kMusicOn, PC::kEffectsOn, PC::kVoiceOn, PC::kLanguageFirst,
+                                                         PC::kReminderFirst, PC::kClose}));
   o.mute = false;
   std::vector<float> first;
   ASSERT_EQ(run(o,
@@ -309,9 +314,8 @@ TEST_F(GrownUps, WithAReadOnlyStoreTheCornerShowsItsSettingsAndChangesLastForThe
   fs::permissions(dir + "/data", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                      fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
   auto o = options("Home", 60,
-                   kOpenCorner + cornerTap(kCornerOpen + 2, PC::kMusicOn) + cornerTap(kCornerOpen + 5, PC::kEffectsOn) +
-                       cornerTap(kCornerOpen + 8, PC::kVoiceOn) + cornerTap(kCornerOpen + 11, PC::kLanguageFirst) +
-                       cornerTap(kCornerOpen + 14, PC::kReminderFirst));
+                   kOpenCorner + cornerTaps(kCornerOpen + 2, {PC::kMusicOn, PC::kEffectsOn, PC::kVoiceOn,
+                                                              PC::kLanguageFirst, PC::kReminderFirst}));
   std::string out = test::asUnprivileged([&] {
     eng::Log::clear();
     std::string values;
@@ -342,10 +346,9 @@ TEST_F(GrownUps, StartingAgainAfterASecondYesClearsTheProgressAndKeepsTheRest) {
   store(progress);
   store(kept);
   // Start again, then no; start again, then yes.
-  auto o =
-      options("Home", 70,
-              kOpenCorner + cornerTap(kCornerOpen + 2, PC::kStartAgain) + cornerTap(kCornerOpen + 5, PC::kConfirmNo) +
-                  cornerTap(kCornerOpen + 8, PC::kStartAgain) + cornerTap(kCornerOpen + 11, PC::kConfirmYes));
+  auto o = options(
+      "Home", 70,
+      kOpenCorner + cornerTaps(kCornerOpen + 2, {PC::kStartAgain, PC::kConfirmNo, PC::kStartAgain, PC::kConfirmYes}));
   std::vector<bool> level3Open;  // per frame
   uint64_t levelsAtStart = 0, levels = 0;
   ASSERT_EQ(run(o,

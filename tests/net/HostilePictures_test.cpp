@@ -111,7 +111,8 @@ TEST_P(RefusedBeforeDecoding, IsAPictureErrorWithALogLineAndTheFramesGoOn) {
   EXPECT_EQ(req->texture(), nullptr);
   EXPECT_EQ(req->error().rfind(c.error, 0), 0u) << req->error();
   bool logged = false;
-  for (const auto& line : h.log()) logged = logged || line.rfind("net: picture " + address + " refused: " + req->error(), 0) == 0;
+  for (const auto& line : h.log())
+    logged = logged || line.rfind("net: picture " + address + " refused: " + req->error(), 0) == 0;
   EXPECT_TRUE(logged) << testing::PrintToString(h.log());
   EXPECT_EQ(h.rt->http.running(), 0u);
   EXPECT_EQ(h.rt->http.abandonedDecodes(), 0);
@@ -157,12 +158,13 @@ TEST_F(HostilePictures, ADecodeThatRunsPastItsTimeIsAbandonedWhileTheFramesGoOn)
   EXPECT_EQ(next->texture()->width(), 16);
 }
 
-/// Polls as the frame loop does, a frame of 1/60 s on `clock` each time; returns how many polls it took.
-int pollsUntilDone(HttpClient& http, const WebRequestPtr& req, double& clock) {
+/// Polls as the frame loop does, `step` seconds on `clock` each time (a frame by default); returns how
+/// many polls it took. A step of 0 lets a decode take what real time it needs, on any machine.
+int pollsUntilDone(HttpClient& http, const WebRequestPtr& req, double& clock, double step = 1.0 / 60) {
   int polls = 0;
   while (!req->done() && polls < 20000) {
     http.poll();
-    clock += 1.0 / 60;
+    clock += step;
     ++polls;
     if (!req->done()) std::this_thread::sleep_for(1ms);
   }
@@ -185,7 +187,7 @@ TEST_F(HostilePictures, AfterTwoAbandonedDecodesTheRunTakesNoMorePictures) {
   WebRequestPtr first = http.getPicture(slow, opts);
   WebRequestPtr queued = http.getPicture(good, opts);
   pollsUntilDone(http, first, clock);
-  pollsUntilDone(http, queued, clock);
+  pollsUntilDone(http, queued, clock, 0);
   EXPECT_EQ(first->error(), "picture took too long to decode");
   EXPECT_TRUE(queued->ok()) << queued->error();
   EXPECT_EQ(http.abandonedDecodes(), 1);
@@ -198,7 +200,7 @@ TEST_F(HostilePictures, AfterTwoAbandonedDecodesTheRunTakesNoMorePictures) {
 
   // From here every picture is an error, a good one too; text requests go on.
   WebRequestPtr after = http.getPicture(good, opts);
-  pollsUntilDone(http, after, clock);
+  pollsUntilDone(http, after, clock, 0);
   EXPECT_EQ(after->error(), "picture decoding stopped for this run");
   EXPECT_EQ(http.abandonedDecodes(), 2);
   WebRequestPtr text = http.getText(server->url("/good.png"), [] {
@@ -206,7 +208,7 @@ TEST_F(HostilePictures, AfterTwoAbandonedDecodesTheRunTakesNoMorePictures) {
     o.maxBodyBytes = 1 << 20;
     return o;
   }());
-  pollsUntilDone(http, text, clock);
+  pollsUntilDone(http, text, clock, 0);
   EXPECT_TRUE(text->ok()) << text->error();
 }
 

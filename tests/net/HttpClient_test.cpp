@@ -397,19 +397,12 @@ TEST(ProbePage, IsServedAndProbesOk) {
 // ---- HTTPS: certificates are verified ----
 
 /// Makes a self-signed certificate for `altName` with the openssl tool; false when it is missing.
-bool makeCertificate(const nettest::TempDir& dir, const std::string& stem, const std::string& altName) {
-  std::string cmd =
-      "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=test -addext subjectAltName=" + altName +
-      " -keyout '" + (dir / (stem + ".key")).string() + "' -out '" + (dir / (stem + ".pem")).string() +
-      "' >/dev/null 2>&1";
-  return std::system(cmd.c_str()) == 0;
-}
-
 TEST(Https, VerifiesTheServerCertificate) {
   nettest::TempDir dir;
   nettest::writeFile(dir / "root/hello.txt", kHello);
   // The openssl tool (in tools/deb-packages.txt) makes the test certificates.
-  ASSERT_TRUE(makeCertificate(dir, "ip", "IP:127.0.0.1") && makeCertificate(dir, "name", "DNS:other.invalid"));
+  ASSERT_TRUE(nettest::makeCertificate(dir.path(), "ip", "IP:127.0.0.1") &&
+              nettest::makeCertificate(dir.path(), "name", "DNS:other.invalid"));
   devsrv::DevServer good(dir / "root", {(dir / "ip.pem").string(), (dir / "ip.key").string()});
   devsrv::DevServer wrongName(dir / "root", {(dir / "name.pem").string(), (dir / "name.key").string()});
   ASSERT_TRUE(good.start()) << good.error();
@@ -444,7 +437,8 @@ TEST(Https, VerifiesTheServerCertificate) {
 TEST(Https, TakesTheCertificatesFromMemory) {
   nettest::TempDir dir;
   nettest::writeFile(dir / "root/hello.txt", kHello);
-  ASSERT_TRUE(makeCertificate(dir, "ip", "IP:127.0.0.1") && makeCertificate(dir, "other", "IP:127.0.0.1"));
+  ASSERT_TRUE(nettest::makeCertificate(dir.path(), "ip", "IP:127.0.0.1") &&
+              nettest::makeCertificate(dir.path(), "other", "IP:127.0.0.1"));
   devsrv::DevServer server(dir / "root", {(dir / "ip.pem").string(), (dir / "ip.key").string()});
   ASSERT_TRUE(server.start()) << server.error();
 

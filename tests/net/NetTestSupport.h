@@ -20,36 +20,28 @@
 
 #include "platform/core/Texture.h"
 #include "platform/net/HttpClient.h"
+#include "support/TempDir.h"
 
 namespace nettest {
 
 namespace fs = std::filesystem;
 
-/// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "game-net-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const fs::path& path() const { return path_; }
-  fs::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  fs::path path_;
-};
+using TempDir = test::TempDir;
 
 inline void writeFile(const fs::path& p, const std::string& bytes) {
   fs::create_directories(p.parent_path());
   std::ofstream out(p, std::ios::binary);
   out << bytes;
+}
+
+/// A self-signed certificate for `altName` ("IP:127.0.0.1") as DIR/STEM.pem with its key DIR/STEM.key,
+/// made by the openssl tool (in tools/deb-packages.txt); false when it cannot be made.
+inline bool makeCertificate(const fs::path& dir, const std::string& stem, const std::string& altName) {
+  std::string cmd =
+      "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=test -addext subjectAltName=" + altName +
+      " -keyout '" + (dir / (stem + ".key")).string() + "' -out '" + (dir / (stem + ".pem")).string() +
+      "' >/dev/null 2>&1";
+  return std::system(cmd.c_str()) == 0;
 }
 
 inline std::string readFile(const fs::path& p) {
@@ -218,9 +210,7 @@ inline std::string hugeSvg() {
 }
 
 /// 66 bytes: no size, and path numbers that would make its natural size enormous.
-inline std::string sizelessSvg() {
-  return R"(<svg xmlns="http://www.w3.org/2000/svg"><path d="M0 0H9e9V9e9"/></svg>)";
-}
+inline std::string sizelessSvg() { return R"(<svg xmlns="http://www.w3.org/2000/svg"><path d="M0 0H9e9V9e9"/></svg>)"; }
 
 /// A small declared size and one path of about `bytes` bytes of coordinates.
 inline std::string longPathSvg(size_t bytes = 1u << 20) {

@@ -51,16 +51,15 @@ TEST_F(TestConnectTest, OfflineTheFlagStaysFalseAndProbesRepeat) {
   bool was = false;
   runUntilTime(0);
   while (h.world.time() < 6) {
-    // A refused connection comes back from the network thread, not inside the frame that asked:
-    // frames keep pace with real time while a probe is out, as on a device.
-    if (h.rt->http.running() > 0) h.paceFrame();
+    // A refused connection comes back from the network thread, not inside the frame that asked; it
+    // is waited for outside game time, so the count below is the same on any machine.
+    h.settleNetwork();
     h.step();
     if (probe->tested() && !was) ++started;
     was = probe->tested();
     EXPECT_FALSE(probe->Connected);
   }
-  EXPECT_GE(started, 3);
-  EXPECT_LE(started, 5);
+  EXPECT_EQ(started, 4);  // at about 0, 1.5, 3 and 4.5 s: each a pause after the last refusal
 
   // Going online: the next probe after the server is back sets the flag.
   devsrv::DevServer again(root());
@@ -87,19 +86,18 @@ TEST_P(TestConnectAnswer, OnlyTheStatusCounts) {
   ASSERT_TRUE(stepUntil([&] { return probes() >= 3; }));
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, TestConnectAnswer,
-                         ::testing::Values(ProbeAnswer{"NotFound", {.status = 404}, false},
-                                           ProbeAnswer{"ServerError", {.status = 503}, false},
-                                           ProbeAnswer{"EmptyBody", {.status = 200, .generatedBytes = 0}, true},
-                                           ProbeAnswer{"NoContent", {.status = 204}, true},
-                                           ProbeAnswer{"LargePage", {.generatedBytes = 3 << 20}, true},
-                                           // The status has come: whatever follows is not read.
-                                           ProbeAnswer{"CutPage", {.cutAfterBytes = 5}, true},
-                                           ProbeAnswer{"Redirected", {.status = 302, .location = "/ads/banner.svg"}, true},
-                                           ProbeAnswer{"RedirectedToMissing",
-                                                       {.status = 302, .location = "/missing.txt"},
-                                                       false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Answers, TestConnectAnswer,
+    ::testing::Values(ProbeAnswer{"NotFound", {.status = 404}, false},
+                      ProbeAnswer{"ServerError", {.status = 503}, false},
+                      ProbeAnswer{"EmptyBody", {.status = 200, .generatedBytes = 0}, true},
+                      ProbeAnswer{"NoContent", {.status = 204}, true},
+                      ProbeAnswer{"LargePage", {.generatedBytes = 3 << 20}, true},
+                      // The status has come: whatever follows is not read.
+                      ProbeAnswer{"CutPage", {.cutAfterBytes = 5}, true},
+                      ProbeAnswer{"Redirected", {.status = 302, .location = "/ads/banner.svg"}, true},
+                      ProbeAnswer{"RedirectedToMissing", {.status = 302, .location = "/missing.txt"}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TestConnectTest, AHugeProbePageIsNotDownloaded) {
   constexpr long long kPage = 50ll << 20;

@@ -75,7 +75,7 @@ std::string wav(const WavSpec& w, const std::vector<int16_t>& samples) {
 class ClipStreamTest : public ::testing::Test {
  protected:
   std::string write(const std::string& name, const std::string& bytes) {
-    std::string path = temp.path + "/" + name;
+    std::string path = (temp / name).string();
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
   }
@@ -199,7 +199,7 @@ TEST_F(ClipStreamTest, AFileThatShrankEndsTheClipEvenWhenItLoops) {
   std::vector<int16_t> out = drain(*s, 4, 512);
   EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](int16_t v) { return v == 0; }));
   EXPECT_TRUE(s->ended());
-  EXPECT_EQ(ClipStream::open(temp.path + "/gone.wav", l, false, AUDIO_S16LSB, 1, 44100), nullptr);
+  EXPECT_EQ(ClipStream::open((temp / "gone.wav").string(), l, false, AUDIO_S16LSB, 1, 44100), nullptr);
 }
 
 }  // namespace

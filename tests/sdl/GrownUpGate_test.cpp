@@ -34,7 +34,7 @@ void answer(GrownUpGate& g, const std::string& digits, int64_t now = kStart) {
   tap(g, GrownUpGate::kOk, now);
 }
 
-std::string wrongFor(const GrownUpGate& g) { return std::to_string(g.answer() == 198 ? 197 : g.answer() + 1); }
+std::string wrongFor(const GrownUpGate& g) { return std::to_string(test::wrongAnswer(g.answer())); }
 
 TEST(GrownUpGate, EverySumAddsTwoTwoDigitNumbersPastOneHundred) {
   GrownUpGate g(7);

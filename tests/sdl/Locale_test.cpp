@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -19,9 +20,16 @@ TEST(Locale, LanguagesInOrderWithEnglishAsTheFallback) {
 }
 
 TEST(Locale, TheSystemsLanguagesEndWithEnglish) {
+  // SDL reads the desktop's locale variables when asked; here they are the test's own.
+  const char* language = std::getenv("LANGUAGE");
+  const std::string saved = language ? language : "";
+  setenv("LANGUAGE", "fr_FR:de", 1);
   List got = eng::sdl::preferredLanguages();
-  ASSERT_FALSE(got.empty());
-  EXPECT_NE(std::find(got.begin(), got.end(), "en"), got.end());
+  if (language)
+    setenv("LANGUAGE", saved.c_str(), 1);
+  else
+    unsetenv("LANGUAGE");
+  EXPECT_EQ(got, (List{"fr", "de", "en"}));
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // Pictures packed at build time: what goes in comes out pixel for pixel, and a packed file that is not
 // exactly the one made from this SVG at this scale is refused, whatever was done to it.
 #include <gtest/gtest.h>
-
 #include <zstd.h>
 
 #include <string>
@@ -11,12 +10,11 @@
 
 namespace {
 
-const std::string kSvg =
-    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="30" viewBox="0 0 40 30">)svg"
-    R"svg(<defs><linearGradient id="g"><stop offset="0" stop-color="#f00"/>)svg"
-    R"svg(<stop offset="1" stop-color="#00f"/></linearGradient></defs>)svg"
-    R"svg(<rect x="2" y="2" width="20" height="26" fill="#3a7"/>)svg"
-    R"svg(<circle cx="30" cy="15" r="9" fill="url(#g)" opacity="0.6"/></svg>)svg";
+const std::string kSvg = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="30" viewBox="0 0 40 30">)svg"
+                         R"svg(<defs><linearGradient id="g"><stop offset="0" stop-color="#f00"/>)svg"
+                         R"svg(<stop offset="1" stop-color="#00f"/></linearGradient></defs>)svg"
+                         R"svg(<rect x="2" y="2" width="20" height="26" fill="#3a7"/>)svg"
+                         R"svg(<circle cx="30" cy="15" r="9" fill="url(#g)" opacity="0.6"/></svg>)svg";
 
 eng::TexturePtr rasterised(const std::string& svg = kSvg, float ppu = 100) {
   eng::PictureResult r = eng::decodeSvg(svg.data(), svg.size(), ppu);
@@ -54,7 +52,9 @@ TEST(PackedPicture, PicturesOfOneColourOrNoRunAtAllComeBackWhole) {
     flat.mutableData()[i] = {10, 20, 30, 255};
     noisy.mutableData()[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(i * 7), 0, static_cast<uint8_t>(255 - i)};
     // A run that ends on the last pixel, a stretch too short to be a run, then a run across rows.
-    twoRuns.mutableData()[i] = i < 2 ? eng::Rgba8{1, 1, 1, 1} : i < 19 ? eng::Rgba8{9, 9, 9, 9} : eng::Rgba8{5, 5, 5, 5};
+    twoRuns.mutableData()[i] = i < 2    ? eng::Rgba8{1, 1, 1, 1}
+                               : i < 19 ? eng::Rgba8{9, 9, 9, 9}
+                                        : eng::Rgba8{5, 5, 5, 5};
   }
   for (const eng::Texture* t : {&flat, &noisy, &twoRuns}) {
     eng::PictureResult back = unpack(packed(*t, 100, svg), 100, svg);

@@ -169,7 +169,8 @@ TEST_P(CornerLayout, EveryPagesControlsAreBigSeparateAndOnTheCard) {
         // Big enough for a grown-up's thumb on a phone: over a tenth of a landscape screen's height.
         EXPECT_GE(a.h, l.unit * 0.69f) << page[i];
         EXPECT_GE(a.w, l.unit * 0.55f) << page[i];
-        for (size_t j = i + 1; j < page.size(); ++j) EXPECT_FALSE(overlap(a, l.controls[page[j]])) << page[i] << " " << page[j];
+        for (size_t j = i + 1; j < page.size(); ++j)
+          EXPECT_FALSE(overlap(a, l.controls[page[j]])) << page[i] << " " << page[j];
       }
     EXPECT_FALSE(overlap(l.textView, l.controls[PC::kBack]));
     EXPECT_TRUE(inside(l.confirm, l.card));

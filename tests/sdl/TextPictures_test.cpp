@@ -158,14 +158,14 @@ TEST_F(TextPicturesTest, TheTextLibraryIsInMemoryOnlyWhileAPictureIsWritten) {
 
 TEST_F(TextPicturesTest, AFontFileThatIsNoFontLeavesTextsBlankAndSaysSo) {
   test::TempDir fonts;
-  std::filesystem::create_directories(fonts.path + "/fonts");
+  std::filesystem::create_directories(fonts / "fonts");
   for (const char* name : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"})
-    std::ofstream(fonts.path + "/fonts/" + name) << "not a font";
-  eng::sdl::TextPictures broken({fonts.path});
+    std::ofstream(fonts / "fonts" / name) << "not a font";
+  eng::sdl::TextPictures broken({fonts.path().string()});
   ASSERT_TRUE(broken.ready());  // a file is there; what it is shows at the first picture
   TextRenderer* t = part("Ask a grown-up");
   EXPECT_EQ(broken.render(*t, 100), nullptr);
-  EXPECT_NE(broken.error().find(fonts.path + "/fonts/DejaVuSans.ttf"), std::string::npos) << broken.error();
+  EXPECT_NE(broken.error().find((fonts / "fonts" / "DejaVuSans.ttf").string()), std::string::npos) << broken.error();
   auto said = [] {
     return std::count_if(eng::Log::lines().begin(), eng::Log::lines().end(),
                          [](const std::string& l) { return l.find("texts are not drawn") != std::string::npos; });

@@ -4,8 +4,8 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <thread>
 #include <filesystem>
+#include <thread>
 
 namespace test {
 
@@ -13,13 +13,6 @@ std::string makeTempDir() {
   char tmpl[] = "/tmp/game-test-XXXXXX";
   char* d = mkdtemp(tmpl);
   return d ? d : "/tmp";
-}
-
-TempDir::TempDir() : path(makeTempDir()) {}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(path, ec);
 }
 
 namespace {
@@ -60,6 +53,13 @@ void Harness::step(int frames, float dt) {
 }
 
 void Harness::paceFrame() { std::this_thread::sleep_for(std::chrono::microseconds(16667)); }
+
+void Harness::settleNetwork() {
+  for (int i = 0; i < 10000 && rt->http.running() > 0; ++i) {
+    rt->http.poll();
+    if (rt->http.running() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
 
 void Harness::run(float seconds) { step(static_cast<int>(seconds * 60.0f + 0.5f)); }
 

@@ -9,19 +9,11 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "support/PlayLog.h"
+#include "support/TempDir.h"
 
 namespace test {
 
 std::string makeTempDir();
-
-/// A temporary folder that goes, with all it holds, when the test leaves its scope, early returns too.
-struct TempDir {
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  std::string path;
-};
 
 class Harness {
  public:
@@ -55,6 +47,9 @@ class Harness {
     return done();
   }
   void paceFrame();
+  /// Waits, in real time and without stepping a frame, until no web request is in flight (10 s at
+  /// most): game time then counts nothing of the wire, for tests that count what happens per game second.
+  void settleNetwork();
 
   // Pointer input for the next step, at world points.
   void press(eng::Vec2 worldPoint);
