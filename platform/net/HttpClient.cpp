@@ -24,7 +24,7 @@ const CurlApi* library(std::string& error) {
   std::call_once(once, [&] {
     if (!api) Log::line("net: " + error + "; every request will fail");
     else if (!HttpClient::asyncNameResolution())
-      Log::line("net: libcurl resolves host names synchronously; a slow look-up will stall frames");
+      Log::line("net: libcurl resolves host names synchronously; a slow look-up holds up the other downloads");
   });
   return api;
 }
@@ -272,7 +272,8 @@ void HttpClient::poll() {
       }
     }
   }
-  if (running_.empty()) return;
+  // Also with nothing running: a cancelled transfer that had finished is let go here, body and all.
+  if (!net_) return;
   for (TransferPtr& t : net_->take()) {
     // A transfer whose request was cancelled meanwhile is only let go.
     auto it = running_.find(t->id);

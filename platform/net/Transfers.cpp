@@ -98,12 +98,6 @@ void Transfers::run() {
       adds.swap(incoming_);
       cancels.swap(cancels_);
     }
-    // In the order they were asked for: a cancel never meets a later transfer of its id.
-    for (uint64_t id : cancels) {
-      auto it = std::find_if(active_.begin(), active_.end(), [&](const TransferPtr& t) { return t->id == id; });
-      if (it != active_.end()) finish(it);  // dropped: the game thread has forgotten it
-    }
-    cancels.clear();
     for (TransferPtr& t : adds) {
       if (lib().multi_add_handle(multi, static_cast<CURL*>(t->easy)) != CURLM_OK) {
         t->result = CURLE_FAILED_INIT;
@@ -113,6 +107,13 @@ void Transfers::run() {
       active_.push_back(std::move(t));
     }
     adds.clear();
+    // After the adds: a request cancelled in the frame that started it comes in the same batch as
+    // its start, and must not then run to its end. Ids are never reused.
+    for (uint64_t id : cancels) {
+      auto it = std::find_if(active_.begin(), active_.end(), [&](const TransferPtr& t) { return t->id == id; });
+      if (it != active_.end()) finish(it);  // dropped: the game thread has forgotten it
+    }
+    cancels.clear();
 
     int stillRunning = 0;
     lib().multi_perform(multi, &stillRunning);
