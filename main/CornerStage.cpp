@@ -22,8 +22,8 @@ constexpr const char* kVoiceOffKey = "VoiceOff";
 constexpr const char* kVoiceLanguageKey = "VoiceLanguage";
 constexpr const char* kPlayReminderKey = "PlayReminder";
 // Starting again keeps these: the privacy notice, the sound switch, the corner's settings and the gate's rest.
-const std::set<std::string> kKeptByStartAgain = {"PrivacyFrame",   "IsSound",       kMusicOffKey,
-                                                 kEffectsOffKey,   kVoiceOffKey,    kVoiceLanguageKey,
+const std::set<std::string> kKeptByStartAgain = {"PrivacyFrame",   "IsSound",          kMusicOffKey,
+                                                 kEffectsOffKey,   kVoiceOffKey,       kVoiceLanguageKey,
                                                  kPlayReminderKey, "GateWrongAnswers", "GateRestUntil"};
 
 CornerSettings readSettings(eng::PrefStore& prefs) {
@@ -46,14 +46,15 @@ std::string describe(const CornerSettings& s) {
          (s.playReminder ? std::to_string(s.playReminder) + " min" : "off");
 }
 
+/// A text in the player's language (English when there is none in it), as the popups read it.
 eng::sdl::CornerText readText(eng::FileAssetStore& assets, const std::string& path, const std::string& title) {
-  std::string bytes;
-  std::string file = assets.resolve(path);
-  if (file.empty() || !assets.readBytes(file, bytes)) {
-    eng::Log::line("Parents' corner: cannot read " + path);
+  std::string err;
+  eng::TextAssetPtr t = assets.text(path, err);
+  if (!t) {
+    eng::Log::line("Parents' corner: cannot read " + path + ": " + err);
     return {title, {"This text is missing from the game's files."}};
   }
-  return eng::sdl::CornerText::parse(bytes);
+  return eng::sdl::CornerText::parse(t->text);
 }
 
 /// The music is what the "BG" object's Sound plays as its background; a voice clip lives under
@@ -88,7 +89,7 @@ std::vector<int> voiceLanguages(const eng::FileAssetStore& assets) {
   return found;
 }
 
-CornerStage::CornerStage(const RunOptions&, Runtime& rt, eng::sdl::MixerAudio* mixer, eng::sdl::OverlayPainter* painter,
+CornerStage::CornerStage(Runtime& rt, eng::sdl::MixerAudio* mixer, eng::sdl::OverlayPainter* painter,
                          eng::sdl::SceneDrawer& drawer, GateStage& gate, RealClock clock,
                          std::function<void()> holdSound)
     : rt_(rt),
@@ -102,9 +103,9 @@ CornerStage::CornerStage(const RunOptions&, Runtime& rt, eng::sdl::MixerAudio* m
   apply();
   gate_.onGranted = [this](const GateAsk& a, const eng::InputState& in) { granted(a, in); };
   if (!painter || !painter->ready()) return;
-  corner_ = std::make_unique<ParentsCorner>(voiceLanguages(rt_.assets),
-                                            readText(rt_.assets, "text/en/privacy.txt", "Privacy"),
-                                            readText(rt_.assets, "text/en/terms.txt", "Terms of use"), GAME_VERSION);
+  corner_ =
+      std::make_unique<ParentsCorner>(voiceLanguages(rt_.assets), readText(rt_.assets, "text/privacy.txt", "Privacy"),
+                                      readText(rt_.assets, "text/terms.txt", "Terms of use"), GAME_VERSION);
   cornerView_ = std::make_unique<eng::sdl::ParentsCornerView>(*painter);
   restView_ = std::make_unique<eng::sdl::RestScreenView>(*painter);
 }
@@ -196,7 +197,6 @@ void CornerStage::afterStep() {
 void CornerStage::frame(float dt, eng::sdl::PointerQueue& queue) {
   queue.fill(input_);
   const eng::Vec2 screen = rt_.world.screenSize();
-  rt_.http.poll();
   if (rest_.showing()) {
     rest_.advance(dt);
     // Only a grown-up ends the rest; the back key does nothing here.
@@ -229,14 +229,8 @@ void CornerStage::frame(float dt, eng::sdl::PointerQueue& queue) {
 
 void CornerStage::draw(eng::Vec2 screen) {
   if (rest_.showing() && restView_) {
-    auto picture = [&](eng::TexturePtr& t, const char* path) -> SDL_Texture* {
-      std::string err;
-      if (!t) t = rt_.assets.texture(path, err);
-      return t ? drawer_.textureFor(*t) : nullptr;
-    };
-    SDL_Texture* yawn = picture(yawn_, "art/puppy_yawn.svg");
-    SDL_Texture* doze = picture(doze_, "art/puppy_sleepy.svg");
-    restView_->draw(rest_, screen, yawn, doze);
+    restView_->draw(rest_, screen, yawn_.get(rt_, drawer_, "Play-time reminder"),
+                    doze_.get(rt_, drawer_, "Play-time reminder"));
   }
   if (corner_ && corner_->showing()) cornerView_->draw(*corner_, screen);
 }

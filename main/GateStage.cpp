@@ -28,26 +28,33 @@ bool needsGrownUp(const std::string& method, const eng::Arg& arg) {
 
 std::string GateAsk::what() const {
   switch (kind) {
-    case Kind::Link: return "opening " + link;
+    case Kind::Link:
+      return "opening " + link;
     case Kind::Message: {
       // Appended piece by piece: GCC 12's -Wrestrict misreads `"literal" + std::string&&` when optimising.
       std::string s = "sending " + method;
       if (const int* n = std::get_if<int>(&arg)) s.append(" ").append(std::to_string(*n));
       return s;
     }
-    case Kind::Corner: return "opening the parents' corner";
-    case Kind::PlayOn: return "playing on";
+    case Kind::Corner:
+      return "opening the parents' corner";
+    case Kind::PlayOn:
+      return "playing on";
   }
   return "";
 }
 
 std::string GateAsk::hint() const {
   switch (kind) {
-    case Kind::Link: return "Type the answer to leave the game";
+    case Kind::Link:
+      return "Type the answer to leave the game";
     case Kind::Message:
-      return method == "QuitGame" ? "Type the answer to close the game" : "Type the answer to accept the privacy notice";
-    case Kind::Corner: return "Type the answer to open the parents' corner";
-    case Kind::PlayOn: return "Type the answer to play on";
+      return method == "QuitGame" ? "Type the answer to close the game"
+                                  : "Type the answer to accept the privacy notice";
+    case Kind::Corner:
+      return "Type the answer to open the parents' corner";
+    case Kind::PlayOn:
+      return "Type the answer to play on";
   }
   return "";
 }
@@ -61,14 +68,14 @@ GateStage::GateStage(const RunOptions& opt, Runtime& rt, eng::sdl::OverlayPainte
       on_(opt.grownUpGate.value_or(!opt.headless)),
       gate_(opt.seed >= 0 ? static_cast<uint32_t>(opt.seed) : std::random_device{}()) {
   rt_.device.setLinkGate(on_);
-  rt_.world.setMessageHold([this](eng::GameObject& o, const std::string& m, const eng::Arg& a) { return hold(o, m, a); });
+  rt_.world.setMessageHold(
+      [this](eng::GameObject& o, const std::string& m, const eng::Arg& a) { return hold(o, m, a); });
   if (!on_) return;
   savedWrong_ = rt_.prefs->getInt(kWrongKey);
   savedRestUntil_ = savedWrong_ > 0 ? kEpochMs + int64_t{rt_.prefs->getInt(kRestKey)} * 1000 : 0;
   gate_.restore(savedWrong_, savedRestUntil_, clock_());
   if (!painter || !painter->ready()) {
-    eng::Log::line("Grown-up gate: " + (painter ? painter->error() : std::string("no screen")) +
-                   "; links stay closed");
+    eng::Log::line("Grown-up gate: " + (painter ? painter->error() : std::string("no screen")) + "; links stay closed");
     return;
   }
   view_ = std::make_unique<eng::sdl::GrownUpGateView>(*painter);
@@ -167,7 +174,6 @@ void GateStage::frame(float, eng::sdl::PointerQueue& queue) {
   if (gate_.answers() != answers && gate_.showing())
     eng::Log::line("Grown-up gate: wrong answer, resting " + std::to_string(gate_.restSecondsLeft(now)) + " s");
   keepRest();
-  rt_.http.poll();  // requests go on while the world stands still, so none times out meanwhile
   if (gate_.showing()) return;
   if (gate_.answeredRight()) {
     eng::Log::line("Grown-up gate: right answer, " + asked_.what());
@@ -178,19 +184,21 @@ void GateStage::frame(float, eng::sdl::PointerQueue& queue) {
   holdSound_();
 }
 
+SDL_Texture* OverlayPicture::get(Runtime& rt, eng::sdl::SceneDrawer& drawer, const char* who) {
+  if (!texture_ && !tried_) {
+    tried_ = true;
+    std::string err;
+    texture_ = rt.assets.texture(path_, err);
+    if (!texture_) eng::Log::line(std::string(who) + ": " + err);
+  }
+  return texture_ ? drawer.textureFor(*texture_) : nullptr;
+}
+
 void GateStage::draw(eng::Vec2 screenSize) {
   if (!gate_.showing() || !view_) return;
   int64_t now = clock_();
   SDL_Texture* picture = nullptr;
-  if (gate_.resting(now)) {
-    if (!restPicture_ && !pictureTried_) {
-      pictureTried_ = true;
-      std::string err;
-      restPicture_ = rt_.assets.texture("art/puppy_sleepy.svg", err);
-      if (!restPicture_) eng::Log::line("Grown-up gate: " + err);
-    }
-    if (restPicture_) picture = drawer_.textureFor(*restPicture_);
-  }
+  if (gate_.resting(now)) picture = restPicture_.get(rt_, drawer_, "Grown-up gate");
   view_->draw(gate_, screenSize, asked_.hint(), now, picture);
 }
 

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "main/Robot.h"
 #include "main/Runner.h"
 #include "main/Runtime.h"
-#include "main/Robot.h"
 #include "main/Script.h"
 #include "platform/ads/HouseAds.h"
 #include "platform/sdl/Display.h"
@@ -20,9 +20,9 @@
 #include "platform/sdl/OverlayPainter.h"
 #include "platform/sdl/ParentsCorner.h"
 #include "platform/sdl/ParentsCornerView.h"
+#include "platform/sdl/PointerQueue.h"
 #include "platform/sdl/RestScreen.h"
 #include "platform/sdl/RestScreenView.h"
-#include "platform/sdl/PointerQueue.h"
 #include "platform/sdl/Session.h"
 
 namespace game {
@@ -75,6 +75,20 @@ inline constexpr const char* kCornerMessage = "OpenParentsCorner";
 /// The grown-up gate between the world and whatever a child must not do alone. While it is up the
 /// world stands still and every pointer event and back key is the gate's; the web client keeps
 /// polling. A wrong answer makes it rest, by the real clock, across closing, reopening and restarts.
+/// A picture of the grown-ups' overlays, loaded at its first use; one that cannot be had is said once
+/// and not asked for again, frame after frame.
+class OverlayPicture {
+ public:
+  explicit OverlayPicture(std::string path) : path_(std::move(path)) {}
+  /// The drawer's texture, or null. `who` starts the log line ("Grown-up gate").
+  SDL_Texture* get(Runtime& rt, eng::sdl::SceneDrawer& drawer, const char* who);
+
+ private:
+  std::string path_;
+  eng::TexturePtr texture_;
+  bool tried_ = false;
+};
+
 class GateStage {
  public:
   /// `holdSound` is called whenever the gate opens or closes, so the runner can hold the sound.
@@ -84,7 +98,6 @@ class GateStage {
 
   bool on() const { return on_; }
   bool showing() const { return gate_.showing(); }
-  const eng::sdl::GrownUpGate& gate() const { return gate_; }
   /// Asks a grown-up; with the gate off it is granted at once. `input` is the pointer as it is now:
   /// the release of a press already down is the gate's.
   void ask(GateAsk ask, const eng::InputState& input);
@@ -110,8 +123,7 @@ class GateStage {
   bool on_ = false;
   eng::sdl::GrownUpGate gate_;
   std::unique_ptr<eng::sdl::GrownUpGateView> view_;
-  eng::TexturePtr restPicture_;
-  bool pictureTried_ = false;
+  OverlayPicture restPicture_{"art/puppy_sleepy.svg"};
   std::optional<GateAsk> pending_;  // held back in this world step
   GateAsk asked_;                   // what the gate shown is for
   eng::InputState input_;           // the pointer while the gate has it
@@ -123,7 +135,7 @@ class GateStage {
 /// while either is up the world stands still and the pointer and back key are theirs.
 class CornerStage {
  public:
-  CornerStage(const RunOptions& opt, Runtime& rt, eng::sdl::MixerAudio* mixer, eng::sdl::OverlayPainter* painter,
+  CornerStage(Runtime& rt, eng::sdl::MixerAudio* mixer, eng::sdl::OverlayPainter* painter,
               eng::sdl::SceneDrawer& drawer, GateStage& gate, RealClock clock, std::function<void()> holdSound);
   ~CornerStage();
 
@@ -139,10 +151,6 @@ class CornerStage {
 
   /// What the gate let through for the corner: open it, or end the rest.
   void granted(const GateAsk& ask, const eng::InputState& input);
-
-  const eng::sdl::CornerSettings& settings() const { return settings_; }
-  /// Milliseconds of play counted towards the reminder.
-  int64_t played() const { return played_; }
 
  private:
   void open(const eng::InputState& input);
@@ -161,7 +169,7 @@ class CornerStage {
   std::unique_ptr<eng::sdl::ParentsCornerView> cornerView_;
   eng::sdl::RestScreen rest_;
   std::unique_ptr<eng::sdl::RestScreenView> restView_;
-  eng::TexturePtr yawn_, doze_;
+  OverlayPicture yawn_{"art/puppy_yawn.svg"}, doze_{"art/puppy_sleepy.svg"};
   eng::InputState input_;
   std::optional<int64_t> lastPlay_;
   int64_t played_ = 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/Text.h"
+
 namespace eng::sdl {
 
 namespace {
@@ -55,7 +57,8 @@ void ParentsCornerView::drawMain(const ParentsCorner& corner, const ParentsCorne
   using PC = ParentsCorner;
   p_.text("Parents' corner", l.title, static_cast<int>(0.5f * u), kInk, OverlayPainter::Align::Left);
   const char* rows[4] = {"Music", "Sound effects", "Voice", "Voice language"};
-  for (int r = 0; r < 4; ++r) p_.text(rows[r], l.rowLabel[r], static_cast<int>(0.26f * u), kInk, OverlayPainter::Align::Left);
+  for (int r = 0; r < 4; ++r)
+    p_.text(rows[r], l.rowLabel[r], static_cast<int>(0.26f * u), kInk, OverlayPainter::Align::Left);
   p_.text("Play-time reminder", l.reminderLabel, static_cast<int>(0.28f * u), kInk, OverlayPainter::Align::Left);
 
   auto choice = [&](int c, const std::string& label, float size = 0.27f) {
@@ -96,7 +99,7 @@ void ParentsCornerView::drawConfirm(const ParentsCorner& corner, const ParentsCo
   button(corner, l, ParentsCorner::kConfirmNo, "No", kReadButton);
 }
 
-float ParentsCornerView::textBody(const CornerText& text, const GateRect& view, float top, bool draw) {
+float ParentsCornerView::textBody(const CornerText& text, const GateRect& view, float top) {
   const float u = view.h / 3.65f;
   const int px = std::max(8, static_cast<int>(0.25f * u));
   const float gap = 0.18f * u;
@@ -106,10 +109,10 @@ float ParentsCornerView::textBody(const CornerText& text, const GateRect& view, 
       y += gap;
       continue;
     }
-    // A short line with no full stop is a heading.
-    bool heading = para.size() < 48 && para.back() != '.' && para.back() != ':';
+    // Headings as the game's text parts find them, so the corner and the popups agree.
+    const bool heading = TextRenderer::isHeading(para);
     float h = p_.paragraph(para, view.x, y, view.w - 0.3f * u, heading ? px + px / 4 : px, heading ? kInk : kSoftInk,
-                           draw && y < view.y + view.h);
+                           y < view.y + view.h);
     y += h + gap * 0.5f;
   }
   return y - top;
@@ -121,7 +124,7 @@ void ParentsCornerView::drawText(ParentsCorner& corner, const ParentsCorner::Lay
   p_.text(text.title, l.title, static_cast<int>(0.5f * u), kInk, OverlayPainter::Align::Left);
   const GateRect& view = l.textView;
   p_.clip(view);
-  float height = textBody(text, view, view.y - corner.scroll(), true);
+  float height = textBody(text, view, view.y - corner.scroll());
   p_.clip();
   corner.setTextHeight(height, view.h);
   // Where in the text the view is: a thin bar on the right.

@@ -22,7 +22,7 @@ class ParentsCornerView {
   void button(const ParentsCorner& corner, const ParentsCorner::Layout& l, int control, const std::string& label,
               SDL_Color colour);
   /// Lays the text out from `top`; returns its height.
-  float textBody(const CornerText& text, const GateRect& view, float top, bool draw);
+  float textBody(const CornerText& text, const GateRect& view, float top);
 
   OverlayPainter& p_;
 };
