@@ -19,7 +19,6 @@ class DragScroll : public eng::Component {
   void onPointerDown() override;
   void onUpdate() override;
 
-  bool dragging() const { return dragging_; }
 
  private:
   /// The pointer's height in the text's own units.

@@ -106,13 +106,12 @@ int runFrames(const RunOptions& opt, Screen& screen, Runtime& rt, eng::ads::Hous
   {
     auto roots = opt.assetRoots;
     for (auto& root : Runtime::defaultAssetRoots()) roots.push_back(root);
-    painter =
-        std::make_unique<eng::sdl::OverlayPainter>(display.renderer(), eng::sdl::OverlayPainter::fontFiles(roots));
+    painter = std::make_unique<eng::sdl::OverlayPainter>(display.renderer(), roots);
   }
   // The overlays hold the sound as the background does; none touches the game's own pause.
   std::function<void()> holdSound;
   GateStage gate(opt, rt, painter.get(), drawer, clock, [&] { holdSound(); });
-  CornerStage corner(opt, rt, mixer, painter.get(), drawer, gate, clock, [&] { holdSound(); });
+  CornerStage corner(rt, mixer, painter.get(), drawer, gate, clock, [&] { holdSound(); });
   holdSound = [&] {
     if (mixer) mixer->setSuspended(life.background() || gate.showing() || corner.showing());
   };
@@ -171,6 +170,8 @@ int runFrames(const RunOptions& opt, Screen& screen, Runtime& rt, eng::ads::Hous
     if (script) script->beforeFrame(world, queue, world.frameCount() + heldFrames + 1, runTime);
     if (robot) robot->beforeFrame(queue, world.screenSize(), runTime);
     const bool held = gate.showing() || corner.showing();
+    // Requests go on while an overlay holds the world, so none times out meanwhile.
+    if (held) rt.http.poll();
     if (gate.showing()) {
       gate.frame(dt, queue);
     } else if (corner.showing()) {

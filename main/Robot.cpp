@@ -28,7 +28,6 @@ void Robot::begin(eng::sdl::PointerQueue& queue, eng::Vec2 screen, double now) {
   std::discrete_distribution<int> kind(std::begin(kWeights), std::end(kWeights));
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   gesture_ = static_cast<Gesture>(kind(rng_));
-  ++begun_[static_cast<int>(gesture_)];
   start_ = now;
   // Gestures begin as a random (Poisson) stream of `rate / kEventsPerGesture` a second; one that
   // runs long only makes the next ones come sooner, so the rate holds.

@@ -20,8 +20,6 @@ class Robot {
   void beforeFrame(eng::sdl::PointerQueue& queue, eng::Vec2 screenSize, double now);
 
   enum class Gesture { Tap, Drag, Rub, Back };
-  /// How many gestures of each kind it has begun.
-  uint64_t begun(Gesture g) const { return begun_[static_cast<int>(g)]; }
 
  private:
   eng::Vec2 somewhere(eng::Vec2 screen);
@@ -38,7 +36,6 @@ class Robot {
   double start_ = 0, end_ = 0;
   eng::Vec2 from_, to_;
   double rubs_ = 0;  // strokes per second
-  uint64_t begun_[4] = {0, 0, 0, 0};
 };
 
 }  // namespace game

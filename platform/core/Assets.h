@@ -62,11 +62,6 @@ class FileAssetStore : public AssetStore {
   /// (the runtime calls it once a new scene is in); returns how many went. What a persistent object
   /// or a playing sound still holds stays, so the next scene that asks gets the same one.
   size_t releaseUnused();
-  /// How many assets the store holds now (pictures, sprites, sounds and templates).
-  size_t heldCount() const {
-    return textures_.size() + sprites_.size() + clips_.size() + templates_.size() + texts_.size();
-  }
-
   /// The asset path of an SVG's packed picture ("art/puppy.svg": "packed/art/puppy.svg.pix").
   static std::string packedPath(const std::string& svgPath);
 

@@ -92,10 +92,6 @@ std::string SqlitePrefStore::mendCompanions(bool quiet) const {
   return stuck;
 }
 
-namespace {
-
-}  // namespace
-
 SqlitePrefStore::SqlitePrefStore(fs::path dataDir) : dir_(std::move(dataDir)), path_(dir_ / kFileName) {
   std::string reason;
   std::map<std::string, int> loaded;

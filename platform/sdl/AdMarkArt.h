@@ -8,6 +8,6 @@ namespace eng::sdl {
 /// The mark's SVG text and its size in SVG pixels.
 extern const char kAdMarkSvg[];
 extern const size_t kAdMarkSvgSize;
-constexpr float kAdMarkWidth = 136, kAdMarkHeight = 76;
+constexpr float kAdMarkHeight = 76;
 
 }  // namespace eng::sdl

@@ -1,5 +1,7 @@
 #include "platform/sdl/Fonts.h"
 
+#include "platform/sdl/FileStreams.h"
+
 namespace eng::sdl {
 
 std::vector<std::string> fontFiles(const std::vector<std::string>& assetRoots, const std::string& name) {
@@ -9,6 +11,12 @@ std::vector<std::string> fontFiles(const std::vector<std::string>& assetRoots, c
   for (const auto& root : assetRoots) files.push_back(root.empty() ? font : root + "/" + font);
   files.push_back("/usr/share/fonts/truetype/dejavu/" + name);
   return files;
+}
+
+std::string firstFont(const std::vector<std::string>& assetRoots, const std::string& name) {
+  for (const auto& f : fontFiles(assetRoots, name))
+    if (readStream(f, nullptr)) return f;
+  return {};
 }
 
 }  // namespace eng::sdl

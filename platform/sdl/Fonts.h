@@ -10,4 +10,8 @@ namespace eng::sdl {
 /// on Android), then Debian's fonts-dejavu-core.
 std::vector<std::string> fontFiles(const std::vector<std::string>& assetRoots, const std::string& name);
 
+/// The first of fontFiles() that can be read, or "". Whether it is a font shows when it is first
+/// opened: the text library is not loaded to find out.
+std::string firstFont(const std::vector<std::string>& assetRoots, const std::string& name);
+
 }  // namespace eng::sdl

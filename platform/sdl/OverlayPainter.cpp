@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/sdl/FileStreams.h"
 #include "platform/sdl/Fonts.h"
 
 namespace eng::sdl {
@@ -40,18 +39,10 @@ SDL_Color darker(SDL_Color c) {
   return {static_cast<Uint8>(c.r * 3 / 4), static_cast<Uint8>(c.g * 3 / 4), static_cast<Uint8>(c.b * 3 / 4), c.a};
 }
 
-std::vector<std::string> OverlayPainter::fontFiles(const std::vector<std::string>& assetRoots) {
-  return eng::sdl::fontFiles(assetRoots, "DejaVuSans-Bold.ttf");
-}
-
-OverlayPainter::OverlayPainter(SDL_Renderer* renderer, std::vector<std::string> fontFiles) : r_(renderer) {
+OverlayPainter::OverlayPainter(SDL_Renderer* renderer, const std::vector<std::string>& assetRoots)
+    : r_(renderer), fontFile_(firstFont(assetRoots, "DejaVuSans-Bold.ttf")) {
   // The text library is opened at the first text: a run that shows no overlay never loads it.
-  for (const auto& f : fontFiles)
-    if (readStream(f, nullptr)) {
-      fontFile_ = f;
-      return;
-    }
-  error_ = "no font found (install fonts-dejavu-core)";
+  if (fontFile_.empty()) error_ = "no font found (install fonts-dejavu-core)";
 }
 
 OverlayPainter::~OverlayPainter() {
@@ -135,13 +126,6 @@ float OverlayPainter::paragraph(const std::string& s, float x, float y, float wi
     SDL_RenderCopyF(r_, l->texture, nullptr, &dst);
   }
   return static_cast<float>(l->h);
-}
-
-void OverlayPainter::fill(const GateRect& box, SDL_Color c) {
-  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
-  SDL_FRect rect{box.x, box.y, box.w, box.h};
-  SDL_RenderFillRectF(r_, &rect);
 }
 
 void OverlayPainter::shade(SDL_Color c) {

@@ -17,8 +17,9 @@ namespace eng::sdl {
 
 class OverlayPainter {
  public:
-  /// The font is the first of `fontFiles` that opens. `renderer` must outlive the painter.
-  OverlayPainter(SDL_Renderer* renderer, std::vector<std::string> fontFiles);
+  /// The font is DejaVu Sans Bold, found by firstFont() under `assetRoots` (how a packaged build
+  /// brings it), then in Debian's fonts-dejavu-core. `renderer` must outlive the painter.
+  OverlayPainter(SDL_Renderer* renderer, const std::vector<std::string>& assetRoots);
   ~OverlayPainter();
   OverlayPainter(const OverlayPainter&) = delete;
   OverlayPainter& operator=(const OverlayPainter&) = delete;
@@ -28,12 +29,6 @@ class OverlayPainter {
   /// Nothing is shown any more: the fonts and the text library go (the written labels stay).
   void idle();
   const std::string& error() const { return error_; }
-  const std::string& fontFile() const { return fontFile_; }
-  SDL_Renderer* renderer() const { return r_; }
-
-  /// Where the font is looked for: "fonts/DejaVuSans-Bold.ttf" under each asset folder (how a
-  /// packaged build brings it), then Debian's fonts-dejavu-core.
-  static std::vector<std::string> fontFiles(const std::vector<std::string>& assetRoots);
 
   enum class Align { Left, Centre };
   /// One line of text in `box`, centred vertically, shrunk to fit the box's width.
@@ -42,7 +37,6 @@ class OverlayPainter {
   /// with `draw` false (to measure).
   float paragraph(const std::string& s, float x, float y, float width, int px, SDL_Color colour, bool draw = true);
 
-  void fill(const GateRect& box, SDL_Color colour);
   void fillRounded(const GateRect& box, float radius, SDL_Color colour);
   void fillCircle(Vec2 centre, float radius, SDL_Color colour);
   void line(Vec2 a, Vec2 b, float width, SDL_Color colour);

@@ -6,21 +6,12 @@
 #include <cmath>
 
 #include "platform/core/Log.h"
-#include "platform/sdl/FileStreams.h"
 #include "platform/sdl/Fonts.h"
 #include "platform/sdl/Ttf.h"
 
 namespace eng::sdl {
 
 namespace {
-
-/// The first of `files` that can be read, or "". Whether it is a font shows at the first picture: the
-/// text library is not opened for it at start.
-std::string firstFont(const std::vector<std::string>& files) {
-  for (const auto& f : files)
-    if (readStream(f, nullptr)) return f;
-  return {};
-}
 
 int widthOf(const TtfApi& ttf, TTF_Font* font, const std::string& s) {
   int w = 0, h = 0;
@@ -94,8 +85,8 @@ struct Line {
 }  // namespace
 
 TextPictures::TextPictures(const std::vector<std::string>& assetRoots) {
-  regularFile_ = firstFont(fontFiles(assetRoots, "DejaVuSans.ttf"));
-  boldFile_ = firstFont(fontFiles(assetRoots, "DejaVuSans-Bold.ttf"));
+  regularFile_ = firstFont(assetRoots, "DejaVuSans.ttf");
+  boldFile_ = firstFont(assetRoots, "DejaVuSans-Bold.ttf");
   // One of the two serves for both.
   if (regularFile_.empty()) regularFile_ = boldFile_;
   if (boldFile_.empty()) boldFile_ = regularFile_;
