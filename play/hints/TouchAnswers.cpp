@@ -273,10 +273,14 @@ void TouchAnswers::settleAll() {
 }
 
 void TouchAnswers::dim() {
-  for (auto& ref : dimmed) {
-    eng::GameObject* o = ref.get();
+  liveWas_.resize(dimmed.size(), -1);
+  for (size_t i = 0; i < dimmed.size(); ++i) {
+    eng::GameObject* o = dimmed[i].get();
     if (!o) continue;
+    // Only when a wrapper turns live or dead: in between the game's own colours are left alone.
     const bool on = hints::liveBelow(*o);
+    if (liveWas_[i] == static_cast<signed char>(on)) continue;
+    liveWas_[i] = static_cast<signed char>(on);
     everyPicture(*o, [&](eng::SpriteRenderer& r) {
       auto it = std::find_if(dim_.begin(), dim_.end(), [&](const Dimmed& d) { return d.picture.get() == &r; });
       if (on) {
@@ -296,6 +300,7 @@ void TouchAnswers::undimAll() {
   for (Dimmed& d : dim_)
     if (auto* r = d.picture.get()) r->color = d.own;
   dim_.clear();
+  liveWas_.clear();
 }
 
 ENG_COMPONENT(TouchAnswers) {

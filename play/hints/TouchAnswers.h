@@ -87,6 +87,7 @@ class TouchAnswers : public eng::Component {
     eng::Color own;
   };
   std::vector<Dimmed> dim_;
+  std::vector<signed char> liveWas_;  // per dimmed wrapper: -1 not looked at yet, else whether it was live
   std::vector<eng::Ref<eng::GameObject>> sparkles_;
   double lastSay_ = -1e9, lastSpawn_ = -1e9, lastSparkleSound_ = -1e9;
   size_t nextGiggle_ = 0;

@@ -1,6 +1,7 @@
 #include "tools/robot/answers.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -9,6 +10,7 @@
 
 #include "main/Robot.h"
 #include "main/Runner.h"
+#include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "play/hints/TouchAnswers.h"
 
@@ -22,13 +24,6 @@ using eng::Vec2;
 constexpr int kWindow = 6;  // frames: the press's own and the five after it
 constexpr double kFps = 60;
 const Vec2 kScreen{1000, 600};  // the headless window
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 struct Line {
   double time;
@@ -244,9 +239,16 @@ AnswerFigures measureAnswers(const std::string& level, double seconds, double ra
   const fs::path source = GAME_SOURCE_ASSETS;
   std::vector<Line> lines;
   std::vector<double> cuts;
-  readScript(readFile(source / ".." / "tests" / "scripts" / (level + ".script")), lines, cuts);
+  const fs::path scriptFile = source / ".." / "tests" / "scripts" / (level + ".script");
+  std::string text;
+  if (eng::readFile(scriptFile.string(), text)) readScript(text, lines, cuts);
+  // A level without its script would leave the figure for every level quietly.
+  if (lines.empty()) {
+    std::cerr << "robot answers: no timed lines in " << scriptFile.string() << "\n";
+    std::exit(2);
+  }
   // Each stage as the child meets it, and the success display after the script's last line.
-  if (!lines.empty()) cuts.push_back(lines.back().time + 6.0);
+  cuts.push_back(lines.back().time + 6.0);
 
   const fs::path tmp = fs::temp_directory_path() / ("robot_answers_" + std::to_string(seed));
   fs::create_directories(tmp);
