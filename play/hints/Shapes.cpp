@@ -5,6 +5,8 @@
 #include <functional>
 
 #include "platform/core/Animator.h"
+#include "platform/physics/Geometry.h"
+#include "platform/physics/Physics.h"
 
 namespace hints {
 
@@ -81,21 +83,9 @@ std::vector<eng::SpriteRenderer*> drawnPictures(const eng::GameObject& o) {
 }
 
 Box colliderBox(const eng::Collider2D& c) {
-  const eng::GameObject& o = c.gameObject();
-  const eng::Vec2 sc = o.worldScale();
-  const float turn = o.worldRotationZ();
-  const eng::Vec2 offset = c.offset;
-  const eng::Vec2 centre = o.worldPosition().xy() + turned({offset.x * sc.x, offset.y * sc.y}, turn);
-  if (auto* circle = dynamic_cast<const eng::CircleCollider2D*>(&c)) {
-    const float r = static_cast<float>(circle->radius) * std::max(std::abs(sc.x), std::abs(sc.y));
-    return {{centre.x - r, centre.y - r}, {centre.x + r, centre.y + r}};
-  }
-  eng::Vec2 half{0.5f, 0.5f};
-  if (auto* box = dynamic_cast<const eng::BoxCollider2D*>(&c)) {
-    const eng::Vec2 size = box->size;
-    half = {std::abs(size.x * sc.x) / 2, std::abs(size.y * sc.y) / 2};
-  }
-  return turnedRect({-half.x, -half.y}, half, turn, centre);
+  // As the colliders test points: the physics' own world shape.
+  const eng::phys::Aabb b = eng::phys::bounds(eng::phys::shapeOf(c));
+  return {b.min, b.max};
 }
 
 bool answersPresses(const eng::GameObject& o) {

@@ -12,7 +12,6 @@ struct Box {
   eng::Vec2 min{}, max{};
   eng::Vec2 centre() const { return {(min.x + max.x) / 2, (min.y + max.y) / 2}; }
   eng::Vec2 half() const { return {(max.x - min.x) / 2, (max.y - min.y) / 2}; }
-  bool contains(eng::Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
   void add(const Box& b);
 };
 

@@ -157,9 +157,8 @@ class LayoutCheck {
     return false;
   }
   bool held(const eng::GameObject& o) const {
-    for (auto* p = w_.pressedObject(); p; p = p->parent())
-      if (p == &o) return true;
-    return false;
+    const eng::GameObject* pressed = w_.pressedObject();
+    return pressed && within(*pressed, o);
   }
   bool moving(const eng::GameObject& o) const {
     auto it = places_.find(o.creationSeq());
@@ -316,11 +315,7 @@ class LayoutCheck {
 
   /// One of the two holds the other (a button and its own picture, a puppy and its hat).
   static bool related(const eng::GameObject& a, const eng::GameObject& b) {
-    for (auto* o = a.parent(); o; o = o->parent())
-      if (o == &b) return true;
-    for (auto* o = b.parent(); o; o = o->parent())
-      if (o == &a) return true;
-    return false;
+    return &a != &b && (within(a, b) || within(b, a));
   }
 
   /// Neither held by the finger nor moved for a few frames.

@@ -51,8 +51,8 @@ class Findings {
   std::string text() const {
     std::ostringstream s;
     for (auto& [key, e] : seen_)
-      s << "\n  " << e.scene << ", frame " << e.first << (e.frames > 1 ? " to " + std::to_string(e.last) : "")
-        << " (" << e.frames << (e.frames > 1 ? " frames" : " frame") << "): " << e.rule << ": " << e.text;
+      s << "\n  " << e.scene << ", frame " << e.first << (e.frames > 1 ? " to " + std::to_string(e.last) : "") << " ("
+        << e.frames << (e.frames > 1 ? " frames" : " frame") << "): " << e.rule << ": " << e.text;
     return s.str();
   }
 
@@ -111,14 +111,6 @@ Findings play(const std::string& scene, const std::string& script, float tail = 
 
 // ---- every scene, every level by its script ----
 
-std::vector<std::string> sceneNames() {
-  std::vector<std::string> names;
-  for (auto& f : fs::directory_iterator(std::string(GAME_TEST_DIR) + "/../assets/scenes"))
-    if (f.path().extension() == ".json") names.push_back(f.path().stem().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 class EveryScene : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(EveryScene, ShowsAChildWhatItMustSeeFromTheFirstFrameToTheLast) {
@@ -126,7 +118,7 @@ TEST_P(EveryScene, ShowsAChildWhatItMustSeeFromTheFirstFrameToTheLast) {
   EXPECT_TRUE(found.empty()) << found.text();
 }
 
-INSTANTIATE_TEST_SUITE_P(Layout, EveryScene, ::testing::ValuesIn(sceneNames()),
+INSTANTIATE_TEST_SUITE_P(Layout, EveryScene, ::testing::ValuesIn(test::sceneNames()),
                          [](const auto& info) { return info.param; });
 
 // The modal layers a scene's script does not open (the quit dialog, the menu's popups): each shown as its
@@ -160,7 +152,7 @@ TEST_P(EveryModal, TakesEveryTapUnderIt) {
   EXPECT_TRUE(found.empty()) << found.text();
 }
 
-INSTANTIATE_TEST_SUITE_P(Layout, EveryModal, ::testing::ValuesIn(sceneNames()),
+INSTANTIATE_TEST_SUITE_P(Layout, EveryModal, ::testing::ValuesIn(test::sceneNames()),
                          [](const auto& info) { return info.param; });
 
 // One HUD: the home button of every level and of the greeting stands in the same place at the top left,
@@ -283,12 +275,23 @@ Run runGesture(const std::string& scene, const std::string& path, const Gesture*
     if (g && f >= 0 && f < 4) {
       bool t = g->touch;
       switch (g->steps[f]) {
-        case 'o': queue.move(screen(at), t); break;
-        case 'p': queue.press(screen(at), t); break;
-        case 'm': queue.move(screen(half), t); break;
-        case 'a': queue.move(screen(away), t); break;
-        case 'r': queue.release(screen(f > 0 && g->steps[f - 1] == 'a' ? away : at), t); break;
-        default: break;
+        case 'o':
+          queue.move(screen(at), t);
+          break;
+        case 'p':
+          queue.press(screen(at), t);
+          break;
+        case 'm':
+          queue.move(screen(half), t);
+          break;
+        case 'a':
+          queue.move(screen(away), t);
+          break;
+        case 'r':
+          queue.release(screen(f > 0 && g->steps[f - 1] == 'a' ? away : at), t);
+          break;
+        default:
+          break;
       }
     }
     queue.fill(h.world.input());
@@ -356,7 +359,7 @@ TEST_P(EveryButton, EndsAtItsOwnScaleAfterAHoverATapAndASlideOff) {
   EXPECT_TRUE(found.empty()) << found.text();
 }
 
-INSTANTIATE_TEST_SUITE_P(Layout, EveryButton, ::testing::ValuesIn(sceneNames()),
+INSTANTIATE_TEST_SUITE_P(Layout, EveryButton, ::testing::ValuesIn(test::sceneNames()),
                          [](const auto& info) { return info.param; });
 
 // ---- each rule fails on a scene made to break it ----
@@ -376,11 +379,13 @@ const Broken kBroken[] = {
     {"hidden.json", "hidden", "\"Sponge\" is", true},
     {"hidden.json", "", "\"Shampoo\"", false},
     {"hidden.json", "", "\"Ball\"", false},
-    {"authored_scale.json", "authored scale", "\"Shrunk\" carries ButtonControl but is authored at scale (0.7, 0.7, 1)", true},
+    {"authored_scale.json", "authored scale", "\"Shrunk\" carries ButtonControl but is authored at scale (0.7, 0.7, 1)",
+     true},
     {"authored_scale.json", "", "\"Popped\"", false},
     {"tap_under_modal.json", "tap under modal", "\"HomeButton\" takes a tap at", true},
     {"tap_under_modal.json", "", "\"Success/NextButton\"", false},
-    {"two_copies.json", "two copies", "2 copies of the puppy on screen at once: \"Puppy\" and \"Group2/PuppyHappy\"", true},
+    {"two_copies.json", "two copies", "2 copies of the puppy on screen at once: \"Puppy\" and \"Group2/PuppyHappy\"",
+     true},
 };
 
 class BrokenScene : public ::testing::TestWithParam<Broken> {};

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/core/AdMark.h"
+#include "play/hints/Shapes.h"
 #include "services/promo/XmlImage.h"
 #include "support/Harness.h"
 
@@ -27,14 +28,6 @@ bool has(const eng::GameObject& o, std::initializer_list<const char*> types) {
   for (const char* t : types)
     if (o.getByType(t)) return true;
   return false;
-}
-
-std::vector<std::string> sceneNames() {
-  std::vector<std::string> names;
-  for (auto& e : std::filesystem::directory_iterator(GAME_TEST_DIR "/../assets/scenes"))
-    if (e.path().extension() == ".json") names.push_back(e.path().stem().string());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 class AdPlaces : public ::testing::TestWithParam<std::string> {};
@@ -69,13 +62,11 @@ TEST_P(AdPlaces, EveryPromotionIsMarkedAndCoversNoButton) {
     }
     if (promo || under(&o, "DialogQuit") || under(&o, "xmlTems")) return;
     if (!has(o, {"ButtonControl", "SoundSetting", "TweenPress", "TweenPress2"})) return;
-    if (auto* c = o.get<eng::CircleCollider2D>()) {
-      float r = c->radius * std::max(std::abs(s.x), std::abs(s.y));
-      buttons.push_back({o.path(), {p.x - r, p.y - r, p.x + r, p.y + r}, true});
-    } else if (auto* b = o.get<eng::BoxCollider2D>()) {
-      eng::Vec2 size = b->size;
-      float w = size.x * std::abs(s.x) / 2, hh = size.y * std::abs(s.y) / 2;
-      buttons.push_back({o.path(), {p.x - w, p.y - hh, p.x + w, p.y + hh}, false});
+    // Where the button takes taps, its collider's offset and turn included.
+    if (auto* c = o.get<eng::Collider2D>()) {
+      const hints::Box b = hints::colliderBox(*c);
+      buttons.push_back(
+          {o.path(), {b.min.x, b.min.y, b.max.x, b.max.y}, dynamic_cast<eng::CircleCollider2D*>(c) != nullptr});
     }
   });
   for (auto& [path, f] : frames)
@@ -89,7 +80,7 @@ TEST_P(AdPlaces, EveryPromotionIsMarkedAndCoversNoButton) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, AdPlaces, ::testing::ValuesIn(sceneNames()),
+INSTANTIATE_TEST_SUITE_P(Scenes, AdPlaces, ::testing::ValuesIn(test::sceneNames()),
                          [](const auto& info) { return info.param; });
 
 }  // namespace

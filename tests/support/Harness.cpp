@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,14 @@ std::string makeTempDir() {
   char tmpl[] = "/tmp/game-test-XXXXXX";
   char* d = mkdtemp(tmpl);
   return d ? d : "/tmp";
+}
+
+std::vector<std::string> sceneNames() {
+  std::vector<std::string> names;
+  for (auto& e : std::filesystem::directory_iterator(std::string(GAME_TEST_DIR) + "/../assets/scenes"))
+    if (e.path().extension() == ".json") names.push_back(e.path().stem().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 namespace {

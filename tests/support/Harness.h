@@ -14,6 +14,8 @@
 namespace test {
 
 std::string makeTempDir();
+/// The names of the repository's scenes ("Home", "Play1"...), sorted.
+std::vector<std::string> sceneNames();
 
 class Harness {
  public:
