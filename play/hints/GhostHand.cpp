@@ -98,13 +98,7 @@ void GhostHand::pulse(double t) {
     pulsing_ = true;
     pulsed_ = running_->pulse;
     if (pulsed_) pulseRest_ = hints::Rest::of(*pulsed_);
-    if (!prompted_ && running_->prompt && soundIsOn(world())) {
-      if (auto* voice = gameObject().get<eng::AudioSource>()) {
-        voice->clip = running_->prompt;
-        voice->loop = false;
-        voice->play();
-      }
-    }
+    if (!prompted_) playOnce(world(), gameObject().get<eng::AudioSource>(), running_->prompt);
     prompted_ = true;
   }
   if (!pulsed_) return;

@@ -156,13 +156,9 @@ void TouchAnswers::spawnAt(const eng::TemplatePtr& t, eng::Vec2 p) {
 
 void TouchAnswers::say(const eng::AudioClipPtr& clip, bool sparkle) {
   if (!sparkle) lastSay_ = world().time();
-  if (!clip || !soundIsOn(world())) return;
   auto sources = gameObject().getAll<eng::AudioSource>();
   if (sources.empty()) return;
-  eng::AudioSource* s = sparkle && sources.size() > 1 ? sources[1] : sources[0];
-  s->clip = clip;
-  s->loop = false;
-  s->play();
+  playOnce(world(), sparkle && sources.size() > 1 ? sources[1] : sources[0], clip);
 }
 
 bool TouchAnswers::bouncePuppy(Kind kind) {

@@ -23,13 +23,7 @@ void ActiveToPlay::PlayAudioFallItem() { playOnOwnSource(audiofall); }
 void ActiveToPlay::Fall() { PlayAudioFallItem(); }
 
 void ActiveToPlay::playOnOwnSource(const eng::AudioClipPtr& clip) {
-  if (!soundIsOn(world())) return;
-  if (!clip) return;
-  auto* source = gameObject().get<eng::AudioSource>();
-  if (!source) return;
-  source->clip = clip;
-  source->loop = false;
-  source->play();
+  playOnce(world(), gameObject().get<eng::AudioSource>(), clip);
 }
 
 ENG_COMPONENT(ActiveToPlay) {
