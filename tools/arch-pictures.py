@@ -44,7 +44,8 @@ def read_png(path):
     for y in range(height):
         kind = raw[y * (stride + 1)]
         line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
+        # An unfiltered row (all the game's screenshots) is as it stands: no loop over its bytes.
+        for i in range(stride if kind else 0):
             a = line[i - channels] if i >= channels else 0
             b = prev[i]
             c = prev[i - channels] if i >= channels else 0

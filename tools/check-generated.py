@@ -5,7 +5,11 @@ the game, it also draws the README's contact sheets again (tools/shots.py, as `m
 compares them with docs/shots/.
 
     check-generated.py REPO [--game build/game]      exit status 1 and a line per file when they differ"""
-import argparse, filecmp, os, shutil, struct, subprocess, sys, tempfile, zlib
+import argparse, filecmp, os, shutil, subprocess, sys, tempfile
+from importlib import import_module
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+PICTURES = import_module("arch-pictures")
 
 # What the generators read and write, copied as they stand (tools/voicegen: the spoken lines' lengths).
 TREES = ["tools/scenegen", "tools/voicegen", "assets/scenes", "assets/templates", "assets/art", "tests/scripts"]
@@ -24,40 +28,11 @@ def generators(folder):
 
 
 # The sheets are drawn by the same build on the same machine, so they match exactly; a system library
-# that rounds an antialiased edge the other way may move a channel by a level or two here and there.
-ROUNDING = 2
-MAX_SHARE = 0.0005
-
-
-def rgb_rows(path):
-    """(width, rows) of a PNG that tools/shots.py wrote (8-bit RGB, every row unfiltered)."""
-    with open(path, "rb") as f:
-        data = f.read()
-    pos, idat, ihdr = 8, [], None
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        if kind == b"IHDR":
-            ihdr = struct.unpack(">IIBBBBB", data[pos + 8:pos + 8 + length])
-        elif kind == b"IDAT":
-            idat.append(data[pos + 8:pos + 8 + length])
-        pos += 12 + length
-    width, height = ihdr[0], ihdr[1]
-    raw = zlib.decompress(b"".join(idat))
-    stride = 3 * width + 1
-    return width, [raw[y * stride + 1:(y + 1) * stride] for y in range(height)]
-
-
+# that rounds an antialiased edge the other way may move a channel by a level or two here and there:
+# the cross build's comparison and its limits serve here too.
 def same_picture(a, b):
-    wa, ra = rgb_rows(a)
-    wb, rb = rgb_rows(b)
-    if wa != wb or len(ra) != len(rb):
-        return False
-    differing = 0
-    for la, lb in zip(ra, rb):
-        if la != lb:
-            differing += sum(1 for x in range(0, len(la), 3)
-                             if max(abs(la[x + c] - lb[x + c]) for c in range(3)) > ROUNDING)
-    return differing <= MAX_SHARE * wa * len(ra)
+    share, _ = PICTURES.compare(a, b)
+    return share is not None and share <= PICTURES.MAX_SHARE
 
 
 def readme_sheets(repo, game, tmp):
