@@ -6,6 +6,7 @@
 #include <set>
 
 #include "audio/Sound.h"
+#include "main/GrownUpKeys.h"
 #include "main/Stages.h"
 #include "platform/core/Log.h"
 
@@ -16,23 +17,19 @@ namespace {
 using eng::sdl::CornerSettings;
 using eng::sdl::ParentsCorner;
 
-constexpr const char* kMusicOffKey = "MusicOff";
-constexpr const char* kEffectsOffKey = "EffectsOff";
-constexpr const char* kVoiceOffKey = "VoiceOff";
-constexpr const char* kVoiceLanguageKey = "VoiceLanguage";
-constexpr const char* kPlayReminderKey = "PlayReminder";
+using namespace keys;
 // Starting again keeps these: the privacy notice, the sound switch, the corner's settings and the gate's rest.
-const std::set<std::string> kKeptByStartAgain = {"PrivacyFrame",   "IsSound",          kMusicOffKey,
-                                                 kEffectsOffKey,   kVoiceOffKey,       kVoiceLanguageKey,
-                                                 kPlayReminderKey, "GateWrongAnswers", "GateRestUntil"};
+const std::set<std::string> kKeptByStartAgain = {"PrivacyFrame", "IsSound",         kMusicOff,
+                                                 kEffectsOff,    kVoiceOff,         kVoiceLanguage,
+                                                 kPlayReminder,  kGateWrongAnswers, kGateRestUntil};
 
 CornerSettings readSettings(eng::PrefStore& prefs) {
   CornerSettings s;
-  s.musicOff = prefs.getInt(kMusicOffKey) == 1;
-  s.effectsOff = prefs.getInt(kEffectsOffKey) == 1;
-  s.voiceOff = prefs.getInt(kVoiceOffKey) == 1;
-  s.voiceLanguage = prefs.getInt(kVoiceLanguageKey);
-  int minutes = prefs.getInt(kPlayReminderKey);
+  s.musicOff = prefs.getInt(kMusicOff) == 1;
+  s.effectsOff = prefs.getInt(kEffectsOff) == 1;
+  s.voiceOff = prefs.getInt(kVoiceOff) == 1;
+  s.voiceLanguage = prefs.getInt(kVoiceLanguage);
+  int minutes = prefs.getInt(kPlayReminder);
   // Only the corner's choices count; anything else written there is off.
   for (int choice : ParentsCorner::kReminders)
     if (minutes == choice) s.playReminder = minutes;
@@ -132,11 +129,11 @@ void CornerStage::save(const CornerSettings& before) {
     prefs.setInt(key, now);
     eng::Log::line(std::string("Parents' corner: ") + key + " = " + std::to_string(now));
   };
-  put(kMusicOffKey, before.musicOff, settings_.musicOff);
-  put(kEffectsOffKey, before.effectsOff, settings_.effectsOff);
-  put(kVoiceOffKey, before.voiceOff, settings_.voiceOff);
-  put(kVoiceLanguageKey, before.voiceLanguage, settings_.voiceLanguage);
-  put(kPlayReminderKey, before.playReminder, settings_.playReminder);
+  put(kMusicOff, before.musicOff, settings_.musicOff);
+  put(kEffectsOff, before.effectsOff, settings_.effectsOff);
+  put(kVoiceOff, before.voiceOff, settings_.voiceOff);
+  put(kVoiceLanguage, before.voiceLanguage, settings_.voiceLanguage);
+  put(kPlayReminder, before.playReminder, settings_.playReminder);
   // A new reminder counts from now.
   if (before.playReminder != settings_.playReminder) played_ = 0;
 }

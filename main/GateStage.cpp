@@ -3,6 +3,7 @@
 // is kept in the preference store, so closing the game does not end it.
 #include <random>
 
+#include "main/GrownUpKeys.h"
 #include "main/Stages.h"
 #include "platform/core/Log.h"
 
@@ -12,8 +13,6 @@ namespace {
 
 // The rest of the gate across runs (docs/preferences.md). The store keeps integers, so the time is
 // in seconds from 2025-01-01 UTC, which lasts until 2093.
-constexpr const char* kWrongKey = "GateWrongAnswers";
-constexpr const char* kRestKey = "GateRestUntil";
 constexpr int64_t kEpochMs = 1735689600000;
 
 /// Whether a held message is one a child must not send alone: quitting, and acknowledging the
@@ -71,8 +70,8 @@ GateStage::GateStage(const RunOptions& opt, Runtime& rt, eng::sdl::OverlayPainte
   rt_.world.setMessageHold(
       [this](eng::GameObject& o, const std::string& m, const eng::Arg& a) { return hold(o, m, a); });
   if (!on_) return;
-  savedWrong_ = rt_.prefs->getInt(kWrongKey);
-  savedRestUntil_ = savedWrong_ > 0 ? kEpochMs + int64_t{rt_.prefs->getInt(kRestKey)} * 1000 : 0;
+  savedWrong_ = rt_.prefs->getInt(keys::kGateWrongAnswers);
+  savedRestUntil_ = savedWrong_ > 0 ? kEpochMs + int64_t{rt_.prefs->getInt(keys::kGateRestUntil)} * 1000 : 0;
   gate_.restore(savedWrong_, savedRestUntil_, clock_());
   if (!painter || !painter->ready()) {
     eng::Log::line("Grown-up gate: " + (painter ? painter->error() : std::string("no screen")) + "; links stay closed");
@@ -160,8 +159,8 @@ void GateStage::keepRest() {
   if (gate_.wrongInARow() == savedWrong_ && gate_.restUntil() == savedRestUntil_) return;
   savedWrong_ = gate_.wrongInARow();
   savedRestUntil_ = gate_.restUntil();
-  rt_.prefs->setInt(kWrongKey, savedWrong_);
-  rt_.prefs->setInt(kRestKey, savedWrong_ > 0 ? static_cast<int>((savedRestUntil_ - kEpochMs) / 1000) : 0);
+  rt_.prefs->setInt(keys::kGateWrongAnswers, savedWrong_);
+  rt_.prefs->setInt(keys::kGateRestUntil, savedWrong_ > 0 ? static_cast<int>((savedRestUntil_ - kEpochMs) / 1000) : 0);
 }
 
 void GateStage::frame(float, eng::sdl::PointerQueue& queue) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "main/GrownUpKeys.h"
 #include "platform/core/Log.h"
 #include "platform/sdl/Locale.h"
 
@@ -53,8 +54,8 @@ VoiceClips::VoiceClips(eng::FileAssetStore& assets, eng::PrefStore& prefs, Langu
     : assets_(assets), prefs_(prefs), languages_(std::move(languages)) {}
 
 std::vector<std::string> VoiceClips::chosen() {
-  if (prefs_.getInt("VoiceOff") == 1) return {};
-  std::string set = unpackLanguage(prefs_.getInt("VoiceLanguage"));
+  if (prefs_.getInt(keys::kVoiceOff) == 1) return {};
+  std::string set = unpackLanguage(prefs_.getInt(keys::kVoiceLanguage));
   if (!set.empty()) return {set};
   std::vector<std::string> system = languages_ ? languages_() : std::vector<std::string>{};
   // A system that names no language gets the game's own.
