@@ -31,7 +31,7 @@ void StepHint::onEnable() {
   if (ghost) ghost->join(*this);
 }
 
-eng::GameObject* StepHint::toolObject() const { return tool ? tool.get() : &gameObject(); }
+eng::GameObject* StepHint::toolObject() const { return &gameObject(); }
 
 eng::GameObject* StepHint::currentTarget() const {
   for (auto& t : targets)
@@ -60,7 +60,6 @@ bool StepHint::armed() const {
 
 ENG_COMPONENT(StepHint) {
   b.field("ghost", &StepHint::ghost)
-      .field("tool", &StepHint::tool)
       .field("tip", &StepHint::tip)
       .field("targets", &StepHint::targets)
       .field("action", &StepHint::action)

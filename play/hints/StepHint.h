@@ -13,8 +13,6 @@ class StepHint : public eng::Component {
 
   /// The level's ghost hand, which shows this help while the step waits.
   eng::Ref<GhostHand> ghost;
-  /// What is dragged, rubbed with or tapped; unset: this component's own object.
-  eng::Ref<eng::GameObject> tool;
   /// The tool's working point (a brush's bristles), which must reach the target; unset: the point the
   /// finger holds, the tool's own position.
   eng::Ref<eng::GameObject> tip;
@@ -38,6 +36,7 @@ class StepHint : public eng::Component {
   /// The step waits for the child: the tool is there and live (for a drag, its DropItem on; for a tap
   /// of a tool that has one, still off), the step is not over, and something is left to do.
   bool armed() const;
+  /// What is dragged, rubbed with or tapped: the object that carries the step.
   eng::GameObject* toolObject() const;
   /// The target the help shows now (the tool itself for a tap without targets); null when none is left.
   eng::GameObject* currentTarget() const;

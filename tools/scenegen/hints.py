@@ -12,12 +12,12 @@ DRAG, RUB, TAP = 0, 1, 2
 GHOST_ORDER = 46  # above the play and its hints, below the home button and the success display
 
 
-def step(path, action, say, targets=(), hint=None, tool=None, tip=None, until=None):
+def step(path, action, say, targets=(), hint=None, tip=None, until=None):
     """One step's help: the object that carries it, the action, the spoken line its hint says when it
     starts to pulse (a key of assets/voice/en.txt), its targets, the step's hint (which gets a pulsing
-    wrapper), and optionally the tool (when it is not the carrying object), its working point and the
-    object whose showing ends the step."""
-    return {"path": path, "action": action, "targets": list(targets), "hint": hint, "tool": tool, "tip": tip,
+    wrapper), and optionally the tool's working point and the object whose showing ends the step. The
+    tool is the carrying object itself."""
+    return {"path": path, "action": action, "targets": list(targets), "hint": hint, "tip": tip,
             "until": until, "prompt": clip(say)}
 
 
@@ -123,10 +123,10 @@ def with_help(objects, steps, puppies=(), items=(), dimmed=(), passive=(), succe
     assert set(dimmed) <= set(items), "a dimmed button is an item too"
     for s in steps:
         level, i = _find(objects, s["path"])
-        for p in s["targets"] + [s[k] for k in ("tool", "tip", "until", "hint") if s[k]]:
+        for p in s["targets"] + [s[k] for k in ("tip", "until", "hint") if s[k]]:
             _find(objects, p)
         c = {"type": "StepHint", "ghost": "Ghost", "action": s["action"], "targets": s["targets"]}
-        for key in ("tool", "tip", "until", "prompt"):
+        for key in ("tip", "until", "prompt"):
             if s[key]:
                 c[key] = s[key]
         if s["hint"]:
