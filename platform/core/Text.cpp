@@ -21,11 +21,15 @@ const std::string& TextRenderer::shownText() const {
 
 TexturePtr TextRenderer::picture(float pixelsPerUnit) const {
   if (!attached() || !(pixelsPerUnit > 0)) return nullptr;
-  Shown now{shownText(), fontSize, titleSize, wrapWidth, pixelsPerUnit, alignment, boldHeadings};
-  if (made_ && now == shown_) return picture_;
+  // Asked every frame while the text shows: compared in place, the text copied only when it changed.
+  const std::string& text = shownText();
+  const bool same = made_ && shown_.text == text && shown_.fontSize == fontSize && shown_.titleSize == titleSize &&
+                    shown_.wrapWidth == wrapWidth && shown_.pixelsPerUnit == pixelsPerUnit &&
+                    shown_.alignment == alignment && shown_.boldHeadings == boldHeadings;
+  if (same) return picture_;
   auto* backend = world().service<TextBackend>();
   if (!backend) return nullptr;
-  shown_ = std::move(now);
+  shown_ = Shown{text, fontSize, titleSize, wrapWidth, pixelsPerUnit, alignment, boldHeadings};
   picture_ = backend->render(*this, pixelsPerUnit);
   made_ = true;
   ++renders_;

@@ -66,7 +66,6 @@ class TextRenderer : public Renderer {
     float fontSize, titleSize, wrapWidth, pixelsPerUnit;
     Alignment alignment;
     bool boldHeadings;
-    bool operator==(const Shown&) const = default;
   };
   mutable Shown shown_{};
   mutable TexturePtr picture_;
